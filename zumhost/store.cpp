@@ -1,0 +1,383 @@
+#include "zumhost/store.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+namespace zumhost {
+
+namespace {
+
+const char* const kSchemaSql =
+    "CREATE TABLE IF NOT EXISTS records("
+    "  id INTEGER PRIMARY KEY AUTOINCREMENT, type TEXT NOT NULL, body BLOB NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS keyvals("
+    "  kname TEXT NOT NULL, val NOT NULL, id INTEGER NOT NULL, PRIMARY KEY(kname, val, id)) WITHOUT ROWID;"
+    "CREATE INDEX IF NOT EXISTS keyvals_id ON keyvals(id);"
+    "CREATE TABLE IF NOT EXISTS members("
+    "  seq INTEGER PRIMARY KEY AUTOINCREMENT, sname TEXT NOT NULL, owner INTEGER NOT NULL,"
+    "  mem INTEGER NOT NULL, ord NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS members_order ON members(sname, owner, ord, seq);"
+    "CREATE UNIQUE INDEX IF NOT EXISTS members_of ON members(mem, sname);";
+
+#define KEY_SEEK "SELECT k.id, r.body FROM keyvals k JOIN records r ON r.id = k.id WHERE k.kname = ?1 "
+#define SET_SEEK                                                                                  \
+    "SELECT m.mem, m.ord, m.seq, r.body FROM members m JOIN records r ON r.id = m.mem "          \
+    "WHERE m.sname = ?1 AND m.owner = ?2 "
+
+// Indexed by Store::StmtId.
+const char* const kSql[] = {
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
+    "SELECT body FROM records WHERE id = ?1 AND type = ?2",
+    "INSERT INTO records(type, body) VALUES(?1, ?2)",
+    "UPDATE records SET body = ?2 WHERE id = ?1",
+    "DELETE FROM records WHERE id = ?1",
+    "DELETE FROM keyvals WHERE id = ?1",
+    "DELETE FROM members WHERE mem = ?1",
+    "INSERT INTO keyvals(kname, val, id) VALUES(?1, ?2, ?3)",
+    "SELECT 1 FROM keyvals WHERE kname = ?1 AND val = ?2 AND id <> ?3 LIMIT 1",
+    KEY_SEEK "ORDER BY k.val, k.id LIMIT 1",
+    KEY_SEEK "ORDER BY k.val DESC, k.id DESC LIMIT 1",
+    KEY_SEEK "AND (k.val, k.id) > (?2, ?3) ORDER BY k.val, k.id LIMIT 1",
+    KEY_SEEK "AND (k.val, k.id) < (?2, ?3) ORDER BY k.val DESC, k.id DESC LIMIT 1",
+    KEY_SEEK "AND k.val = ?2 ORDER BY k.id LIMIT 1",
+    "SELECT seq, owner, ord FROM members WHERE mem = ?2 AND sname = ?1",
+    "INSERT INTO members(sname, owner, mem, ord) VALUES(?1, ?2, ?3, ?4)",
+    "DELETE FROM members WHERE seq = ?1",
+    "UPDATE members SET ord = ?3 WHERE mem = ?2 AND sname = ?1",
+    SET_SEEK "ORDER BY m.ord, m.seq LIMIT 1",
+    SET_SEEK "ORDER BY m.ord DESC, m.seq DESC LIMIT 1",
+    SET_SEEK "AND (m.ord, m.seq) > (?3, ?4) ORDER BY m.ord, m.seq LIMIT 1",
+    SET_SEEK "AND (m.ord, m.seq) < (?3, ?4) ORDER BY m.ord DESC, m.seq DESC LIMIT 1",
+    "SELECT mem FROM members WHERE sname = ?1 AND owner = ?2",
+};
+
+// Resets a statement when a call is done with it, so the next call finds it
+// ready and no read stays open.
+class Use {
+public:
+    explicit Use(sqlite3_stmt* s) : s_(s) {}
+    ~Use() {
+        if (s_ != nullptr) {
+            sqlite3_reset(s_);
+            sqlite3_clear_bindings(s_);
+        }
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    sqlite3_stmt* get() const { return s_; }
+
+private:
+    sqlite3_stmt* s_;
+};
+
+void BindText(sqlite3_stmt* s, int i, const std::string& t) {
+    sqlite3_bind_text(s, i, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
+}
+
+// A blob of length 0 must still be a blob, not NULL, so the pointer is never
+// null.
+void BindBlob(sqlite3_stmt* s, int i, const std::string& b) {
+    static const char kEmpty = 0;
+    sqlite3_bind_blob(s, i, b.empty() ? &kEmpty : b.data(), static_cast<int>(b.size()), SQLITE_STATIC);
+}
+
+void BindValue(sqlite3_stmt* s, int i, const OrderValue& v) {
+    if (v.isText)
+        BindBlob(s, i, v.text);
+    else
+        sqlite3_bind_int64(s, i, v.number);
+}
+
+void ColumnBlob(sqlite3_stmt* s, int i, std::string* out) {
+    const void* p = sqlite3_column_blob(s, i);
+    int n = sqlite3_column_bytes(s, i);
+    if (p == nullptr || n <= 0)
+        out->clear();
+    else
+        out->assign(static_cast<const char*>(p), static_cast<size_t>(n));
+}
+
+void ColumnValue(sqlite3_stmt* s, int i, OrderValue* v) {
+    if (sqlite3_column_type(s, i) == SQLITE_INTEGER) {
+        v->isText = false;
+        v->number = sqlite3_column_int64(s, i);
+        v->text.clear();
+    } else {
+        v->isText = true;
+        v->number = 0;
+        ColumnBlob(s, i, &v->text);
+    }
+}
+
+// Runs a statement that returns no rows.
+int Run(sqlite3_stmt* s) {
+    int rc = sqlite3_step(s);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+}  // namespace
+
+Store::~Store() { Close(); }
+
+int Store::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+int Store::Open(const std::string& path, bool* created) {
+    Close();
+    struct stat st;
+    *created = lstat(path.c_str(), &st) != 0;
+    int rc = sqlite3_open_v2(path.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (rc == SQLITE_OK) sqlite3_extended_result_codes(db_, 0);
+    // Exclusive locking before the journal switches to WAL, so the log index
+    // lives in memory and no shared-memory file exists; the exclusive
+    // transaction takes the file lock at once and keeps it, so a second
+    // server on the same file fails here instead of later.
+    if (rc == SQLITE_OK) rc = Exec("PRAGMA locking_mode=EXCLUSIVE");
+    if (rc == SQLITE_OK) rc = Exec("PRAGMA journal_mode=WAL");
+    if (rc == SQLITE_OK) rc = Exec("PRAGMA synchronous=NORMAL");
+    if (rc == SQLITE_OK) rc = Exec("BEGIN EXCLUSIVE");
+    if (rc == SQLITE_OK) {
+        rc = Exec(kSchemaSql);
+        if (rc == SQLITE_OK)
+            rc = Exec("COMMIT");
+        else
+            Exec("ROLLBACK");
+    }
+    if (rc == SQLITE_OK) {
+        // The journal mode must really be WAL: a file that refuses it would
+        // break the durability promise silently.
+        sqlite3_stmt* s = nullptr;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &s, nullptr);
+        if (rc == SQLITE_OK) {
+            if (sqlite3_step(s) != SQLITE_ROW ||
+                std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal") != 0)
+                rc = SQLITE_CANTOPEN;
+            sqlite3_finalize(s);
+        }
+    }
+    if (rc != SQLITE_OK) {
+        if (db_ != nullptr) sqlite3_close(db_);
+        db_ = nullptr;
+    }
+    return rc;
+}
+
+void Store::Close() {
+    if (db_ == nullptr) return;
+    for (auto*& s : stmts_) {
+        if (s != nullptr) sqlite3_finalize(s);
+        s = nullptr;
+    }
+    Checkpoint();
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+int Store::Checkpoint() {
+    if (db_ == nullptr) return SQLITE_MISUSE;
+    return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+sqlite3_stmt* Store::Stmt(StmtId id) {
+    static_assert(sizeof kSql / sizeof kSql[0] == kStmtCount);
+    if (stmts_[id] == nullptr)
+        sqlite3_prepare_v3(db_, kSql[id], -1, SQLITE_PREPARE_PERSISTENT, &stmts_[id], nullptr);
+    return stmts_[id];
+}
+
+#define PREPARE(name, id)        \
+    Use name(Stmt(id));          \
+    if (name.get() == nullptr) { \
+        int err = sqlite3_errcode(db_); \
+        return err == SQLITE_OK ? SQLITE_ERROR : err; \
+    }
+
+int Store::Begin() {
+    PREPARE(s, kBegin);
+    return Run(s.get());
+}
+
+int Store::Commit() {
+    PREPARE(s, kCommit);
+    return Run(s.get());
+}
+
+void Store::Rollback() {
+    if (db_ == nullptr || sqlite3_get_autocommit(db_)) return;
+    Use s(Stmt(kRollback));
+    if (s.get() != nullptr) Run(s.get());
+}
+
+int Store::Body(int64_t id, const std::string& type, std::string* body, bool* found) {
+    *found = false;
+    PREPARE(s, kBody);
+    sqlite3_bind_int64(s.get(), 1, id);
+    BindText(s.get(), 2, type);
+    int rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW) {
+        *found = true;
+        ColumnBlob(s.get(), 0, body);
+        return SQLITE_OK;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int Store::Insert(const std::string& type, const std::string& body, int64_t* id) {
+    PREPARE(s, kInsert);
+    BindText(s.get(), 1, type);
+    BindBlob(s.get(), 2, body);
+    int rc = Run(s.get());
+    *id = rc == SQLITE_OK ? sqlite3_last_insert_rowid(db_) : 0;
+    return rc;
+}
+
+int Store::Replace(int64_t id, const std::string& body) {
+    PREPARE(s, kReplace);
+    sqlite3_bind_int64(s.get(), 1, id);
+    BindBlob(s.get(), 2, body);
+    return Run(s.get());
+}
+
+int Store::Erase(int64_t id) {
+    int rc = DropKeys(id);
+    if (rc != SQLITE_OK) return rc;
+    {
+        PREPARE(s, kEraseMembers);
+        sqlite3_bind_int64(s.get(), 1, id);
+        rc = Run(s.get());
+        if (rc != SQLITE_OK) return rc;
+    }
+    PREPARE(s, kEraseRecord);
+    sqlite3_bind_int64(s.get(), 1, id);
+    return Run(s.get());
+}
+
+int Store::PutKey(const std::string& key, const OrderValue& v, int64_t id) {
+    PREPARE(s, kPutKey);
+    BindText(s.get(), 1, key);
+    BindValue(s.get(), 2, v);
+    sqlite3_bind_int64(s.get(), 3, id);
+    return Run(s.get());
+}
+
+int Store::DropKeys(int64_t id) {
+    PREPARE(s, kEraseKeys);
+    sqlite3_bind_int64(s.get(), 1, id);
+    return Run(s.get());
+}
+
+int Store::KeyTaken(const std::string& key, const OrderValue& v, int64_t exceptId, bool* taken) {
+    *taken = false;
+    PREPARE(s, kKeyTaken);
+    BindText(s.get(), 1, key);
+    BindValue(s.get(), 2, v);
+    sqlite3_bind_int64(s.get(), 3, exceptId);
+    int rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW) *taken = true;
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int Store::KeySeek(const std::string& key, Seek how, const OrderValue& v, int64_t id, int64_t* found,
+                   std::string* body) {
+    *found = 0;
+    StmtId sid = how == Seek::kFirst  ? kKeyFirst
+                 : how == Seek::kLast ? kKeyLast
+                 : how == Seek::kNext ? kKeyNext
+                 : how == Seek::kPrev ? kKeyPrev
+                                      : kKeyEqual;
+    PREPARE(s, sid);
+    BindText(s.get(), 1, key);
+    if (how != Seek::kFirst && how != Seek::kLast) BindValue(s.get(), 2, v);
+    if (how == Seek::kNext || how == Seek::kPrev) sqlite3_bind_int64(s.get(), 3, id);
+    int rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW) {
+        *found = sqlite3_column_int64(s.get(), 0);
+        ColumnBlob(s.get(), 1, body);
+        return SQLITE_OK;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int Store::Membership(const std::string& set, int64_t member, int64_t* seq, int64_t* owner,
+                      OrderValue* ord) {
+    *seq = 0;
+    *owner = 0;
+    PREPARE(s, kMembership);
+    BindText(s.get(), 1, set);
+    sqlite3_bind_int64(s.get(), 2, member);
+    int rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW) {
+        *seq = sqlite3_column_int64(s.get(), 0);
+        *owner = sqlite3_column_int64(s.get(), 1);
+        ColumnValue(s.get(), 2, ord);
+        return SQLITE_OK;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int Store::Connect(const std::string& set, int64_t owner, int64_t member, const OrderValue& ord,
+                   int64_t* seq) {
+    PREPARE(s, kConnect);
+    BindText(s.get(), 1, set);
+    sqlite3_bind_int64(s.get(), 2, owner);
+    sqlite3_bind_int64(s.get(), 3, member);
+    BindValue(s.get(), 4, ord);
+    int rc = Run(s.get());
+    *seq = rc == SQLITE_OK ? sqlite3_last_insert_rowid(db_) : 0;
+    return rc;
+}
+
+int Store::Disconnect(int64_t seq) {
+    PREPARE(s, kDisconnect);
+    sqlite3_bind_int64(s.get(), 1, seq);
+    return Run(s.get());
+}
+
+int Store::Reorder(const std::string& set, int64_t member, const OrderValue& ord) {
+    PREPARE(s, kReorder);
+    BindText(s.get(), 1, set);
+    sqlite3_bind_int64(s.get(), 2, member);
+    BindValue(s.get(), 3, ord);
+    return Run(s.get());
+}
+
+int Store::SetSeek(const std::string& set, int64_t owner, Seek how, const OrderValue& ord, int64_t seq,
+                   int64_t* member, OrderValue* foundOrd, int64_t* foundSeq, std::string* body) {
+    *member = 0;
+    StmtId sid = how == Seek::kFirst  ? kSetFirst
+                 : how == Seek::kLast ? kSetLast
+                 : how == Seek::kNext ? kSetNext
+                                      : kSetPrev;
+    if (how == Seek::kEqual) return SQLITE_MISUSE;
+    PREPARE(s, sid);
+    BindText(s.get(), 1, set);
+    sqlite3_bind_int64(s.get(), 2, owner);
+    if (how == Seek::kNext || how == Seek::kPrev) {
+        BindValue(s.get(), 3, ord);
+        sqlite3_bind_int64(s.get(), 4, seq);
+    }
+    int rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW) {
+        *member = sqlite3_column_int64(s.get(), 0);
+        ColumnValue(s.get(), 1, foundOrd);
+        *foundSeq = sqlite3_column_int64(s.get(), 2);
+        ColumnBlob(s.get(), 3, body);
+        return SQLITE_OK;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int Store::Members(const std::string& set, int64_t owner, std::vector<int64_t>* out) {
+    out->clear();
+    PREPARE(s, kMembers);
+    BindText(s.get(), 1, set);
+    sqlite3_bind_int64(s.get(), 2, owner);
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) out->push_back(sqlite3_column_int64(s.get(), 0));
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+}  // namespace zumhost

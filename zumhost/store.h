@@ -1,0 +1,124 @@
+// The SQLite storage of one database: records, key entries and set
+// memberships in a single file.
+//
+// Records live in table `record` (id never reused, type name, body bytes).
+// Every key of a record has one row in `keyval` (key id "type.key", value,
+// record id); key order is (value, id), so equal values keep the order the
+// records were stored in. A set membership is one row in `member` (seq,
+// set id, owner, member, order value); set order is (order value, seq), and
+// seq grows with every connection, so equal order values (and connection
+// ordered sets, whose order value is 0) keep the order of connection.
+//
+// All statements are prepared once with bound parameters. Calls return 0 or
+// the SQLite result code of the failure; they do not throw.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zumhost {
+
+// A key or set order value: a 32-bit long, or the bytes of a text field up to
+// its first zero byte (compared bytewise, a shorter prefix first).
+struct OrderValue {
+    bool isText = false;
+    int64_t number = 0;
+    std::string text;
+    bool operator==(const OrderValue&) const = default;
+};
+
+// Which neighbour a seek looks for.
+enum class Seek { kFirst, kLast, kNext, kPrev, kEqual };
+
+class Store {
+public:
+    Store() = default;
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // Opens or creates the file at path: exclusive locking, WAL journal,
+    // synchronous NORMAL; creates the tables when missing. *created tells
+    // whether the file was new.
+    int Open(const std::string& path, bool* created);
+    // Checkpoints with TRUNCATE, finalizes and closes. Safe to call twice.
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+    // Copies the log into the file, truncates the log and syncs the file.
+    int Checkpoint();
+
+    // One write transaction around each write request.
+    int Begin();
+    int Commit();
+    void Rollback();
+
+    // The body of record id if it exists and is of that type; found false
+    // otherwise.
+    int Body(int64_t id, const std::string& type, std::string* body, bool* found);
+    int Insert(const std::string& type, const std::string& body, int64_t* id);
+    int Replace(int64_t id, const std::string& body);
+    // Removes the record, its key entries and its memberships as member.
+    int Erase(int64_t id);
+
+    int PutKey(const std::string& key, const OrderValue& v, int64_t id);
+    int DropKeys(int64_t id);
+    // Whether another record than exceptId holds value v under the key.
+    int KeyTaken(const std::string& key, const OrderValue& v, int64_t exceptId, bool* taken);
+    // The record found from (v, id) in key order, or *found = 0. kFirst and
+    // kLast ignore v and id; kEqual takes the first record whose value is v.
+    int KeySeek(const std::string& key, Seek how, const OrderValue& v, int64_t id, int64_t* found,
+                std::string* body);
+
+    // The membership of record member in the set: *seq = 0 when it is not
+    // connected.
+    int Membership(const std::string& set, int64_t member, int64_t* seq, int64_t* owner, OrderValue* ord);
+    int Connect(const std::string& set, int64_t owner, int64_t member, const OrderValue& ord, int64_t* seq);
+    int Disconnect(int64_t seq);
+    // Sets a connected member's order value anew (after its record changed).
+    int Reorder(const std::string& set, int64_t member, const OrderValue& ord);
+    // The owner's member found from (ord, seq) in set order, or *member = 0.
+    int SetSeek(const std::string& set, int64_t owner, Seek how, const OrderValue& ord, int64_t seq,
+                int64_t* member, OrderValue* foundOrd, int64_t* foundSeq, std::string* body);
+    // All members of the owner in the set.
+    int Members(const std::string& set, int64_t owner, std::vector<int64_t>* out);
+
+private:
+    enum StmtId {
+        kBegin,
+        kCommit,
+        kRollback,
+        kBody,
+        kInsert,
+        kReplace,
+        kEraseRecord,
+        kEraseKeys,
+        kEraseMembers,
+        kPutKey,
+        kKeyTaken,
+        kKeyFirst,
+        kKeyLast,
+        kKeyNext,
+        kKeyPrev,
+        kKeyEqual,
+        kMembership,
+        kConnect,
+        kDisconnect,
+        kReorder,
+        kSetFirst,
+        kSetLast,
+        kSetNext,
+        kSetPrev,
+        kMembers,
+        kStmtCount
+    };
+    sqlite3_stmt* Stmt(StmtId id);
+    int Exec(const char* sql);
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmts_[kStmtCount] = {};
+};
+
+}  // namespace zumhost
