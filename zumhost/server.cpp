@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/epoll.h>
 #include <sys/file.h>
+#include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -37,6 +38,7 @@ public:
         if (ep_ >= 0) close(ep_);
         if (listen_ >= 0) close(listen_);
         if (lock_ >= 0) close(lock_);
+        if (sig_ >= 0) close(sig_);
     }
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
@@ -50,11 +52,13 @@ private:
     void Serve(int fd);
     void Drop(int fd);
     bool TryExit();  // true when the server may return
+    void Shutdown();
 
     const ServerOptions& opt_;
     int listen_ = -1;
     int ep_ = -1;
     int lock_ = -1;
+    int sig_ = -1;  // SIGTERM, SIGINT and SIGHUP end the server in order
     Host host_;
     std::unordered_map<int, std::unique_ptr<Session>> conns_;
     bool everConnected_ = false;
@@ -93,6 +97,18 @@ bool Server::Setup() {
     ev.events = EPOLLIN;
     ev.data.fd = listen_;
     if (epoll_ctl(ep_, EPOLL_CTL_ADD, listen_, &ev) != 0) return false;
+    // A terminating signal closes the database properly, so the log does not
+    // stay behind in the database directory.
+    sigset_t mask;
+    sigemptyset(&mask);
+    sigaddset(&mask, SIGTERM);
+    sigaddset(&mask, SIGINT);
+    sigaddset(&mask, SIGHUP);
+    if (sigprocmask(SIG_BLOCK, &mask, nullptr) != 0) return false;
+    sig_ = signalfd(-1, &mask, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (sig_ < 0) return false;
+    ev.data.fd = sig_;
+    if (epoll_ctl(ep_, EPOLL_CTL_ADD, sig_, &ev) != 0) return false;
     return true;
 }
 
@@ -164,6 +180,14 @@ bool Server::TryExit() {
     return true;
 }
 
+void Server::Shutdown() {
+    while (!conns_.empty()) Drop(conns_.begin()->first);
+    unlink(opt_.socketPath.c_str());
+    close(listen_);
+    listen_ = -1;
+    host_.CloseDatabase();
+}
+
 int Server::Run() {
     if (!Setup()) return 1;
     if (opt_.readyFd >= 0) {
@@ -204,6 +228,9 @@ int Server::Run() {
             int fd = evs[i].data.fd;
             if (fd == listen_) {
                 AcceptAll();
+            } else if (fd == sig_) {
+                Shutdown();
+                return 0;
             } else {
                 Serve(fd);
                 served = true;

@@ -15,7 +15,8 @@
 // client is starting up, so it keeps serving and tries again shortly. If it
 // succeeds and a connection is pending, it serves that one. Otherwise it
 // removes the socket, closes the database (checkpointing the log away),
-// releases the lock and returns 0.
+// releases the lock and returns 0. SIGTERM, SIGINT and SIGHUP drop every
+// connection and close the database the same way at once.
 #pragma once
 
 #include <string>

@@ -221,6 +221,10 @@ TEST_F(Engine, ShrinkingCommentDeletesFromTheGapAndFailedReadsDoNotStartOver) {
         EXPECT_EQ(c().Current(kMessage, cur), db::kStatusNoCurrent);
     }
     EXPECT_EQ(c().SetRead(db::kReqSetGetNext, kNameFile, kMessage, m), db::kStatusEndOfSet);
+    EXPECT_EQ(c().SetRead(db::kReqSetGetNext, kNameFile, kMessage, m), db::kStatusEndOfSet)
+        << "a second next after the end must not start over";
+    ASSERT_EQ(c().SetRead(db::kReqSetGetPrev, kNameFile, kMessage, m), 0) << "the position outlived the failures";
+    EXPECT_EQ(m.lSeq, 1);
     EXPECT_EQ(Chunks(kNameFile), std::vector<int32_t>{1});
 
     // A save growing to three chunks: next fails twice in a row, and each

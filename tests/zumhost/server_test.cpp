@@ -173,6 +173,16 @@ TEST_F(ServerProcess, AcknowledgedWriteSurvivesKill9) {
     EXPECT_EQ(data.Files(), (std::set<std::string>{"quvr0000.dat", "quvrix.dbd"}));
 }
 
+TEST_F(ServerProcess, TerminationClosesTheDatabaseInOrder) {
+    auto a = StartAndOpen();
+    auto p = Person(8, "Term");
+    ASSERT_EQ(a->client.Add(db::kNameFile, p), 0);
+    ASSERT_TRUE(data.Files().count("quvr0000.dat-wal")) << "the write went to the log";
+    kill(pid, SIGTERM);
+    EXPECT_EQ(Wait(), 0);
+    EXPECT_EQ(data.Files(), (std::set<std::string>{"quvr0000.dat", "quvrix.dbd"}));
+}
+
 TEST_F(ServerProcess, StaysWhileAClientHoldsTheStartLock) {
     auto a = StartAndOpen();
     ASSERT_EQ(flock(lockFd, LOCK_EX), 0);  // a client starting up
