@@ -208,6 +208,7 @@ void Session::Detach() {
     if (!attached_) return;
     attached_ = false;
     current_.clear();
+    copies_.clear();
     pos_.clear();
     host_.Detach(this);
 }
@@ -215,6 +216,7 @@ void Session::Detach() {
 int32_t Session::Attach() {
     attached_ = true;
     current_.assign(host_.schema_.records.size(), 0);
+    copies_.assign(host_.schema_.records.size(), Copy{});
     pos_.assign(host_.schema_.sets.size(), Position{});
     return 0;
 }
@@ -386,14 +388,28 @@ void Session::SetCurrent(int type, int64_t id) {
 // The current record of the type, if it still exists (another session may
 // have deleted it).
 int32_t Session::Current(int type, int64_t* id, std::string* body) {
-    *id = current_[static_cast<size_t>(type)];
+    auto t = static_cast<size_t>(type);
+    *id = current_[t];
     if (*id == 0) return Status(db::kStatusNoCurrent);
+    const Copy& copy = copies_[t];
+    if (copy.id == *id && copy.generation == host_.store_.Generation()) {
+        *body = copy.body;
+        return 0;
+    }
     bool found = false;
-    const RecordDef& rec = host_.schema_.records[static_cast<size_t>(type)];
+    const RecordDef& rec = host_.schema_.records[t];
     if (int rc = host_.store_.Body(*id, rec.name, body, &found); rc != 0) return StorageError(rc);
     if (!found) return Status(db::kStatusNoCurrent);
     if (body->size() != rec.size) return StorageError(SQLITE_CORRUPT);
+    Remember(type, *id, *body);
     return 0;
+}
+
+void Session::Remember(int type, int64_t id, const std::string& body) {
+    Copy& copy = copies_[static_cast<size_t>(type)];
+    copy.id = id;
+    copy.generation = host_.store_.Generation();
+    copy.body = body;
 }
 
 int32_t Session::KeyWalk(int type, int key, Seek how, uint8_t* buf) {
@@ -414,6 +430,7 @@ int32_t Session::KeyWalk(int type, int key, Seek how, uint8_t* buf) {
     if (body.size() != rec.size) return StorageError(SQLITE_CORRUPT);
     if (buf != nullptr) std::memcpy(buf, body.data(), body.size());
     SetCurrent(type, id);
+    Remember(type, id, body);
     return 0;
 }
 
@@ -429,6 +446,7 @@ int32_t Session::KeyFind(int type, int key, const uint8_t* keyval, size_t keylen
     if (body.size() != rec.size) return StorageError(SQLITE_CORRUPT);
     if (buf != nullptr) std::memcpy(buf, body.data(), body.size());
     SetCurrent(type, id);
+    Remember(type, id, body);
     return 0;
 }
 
@@ -480,6 +498,7 @@ int32_t Session::Add(int type, const uint8_t* buf) {
         if (int rc = st.PutKey(KeyId(rec, k), FieldValue(body, k.field), id); rc != 0) return StorageError(rc);
     if (int rc = tx.Commit(); rc != 0) return StorageError(rc);
     SetCurrent(type, id);
+    Remember(type, id, body);
     return 0;
 }
 
@@ -583,6 +602,7 @@ int32_t Session::SetRead(int set, Seek how, uint8_t* buf) {
     if (body.size() != memberRec.size) return StorageError(SQLITE_CORRUPT);
     if (buf != nullptr) std::memcpy(buf, body.data(), body.size());
     SetCurrent(s.member, member);
+    Remember(s.member, member, body);
     p = Position{Position::kOn, owner, member, std::move(ord), seq};
     return 0;
 }

@@ -144,9 +144,20 @@ private:
     int32_t SetDelete(int set);
     int32_t Lock(int code, const std::string& name, uint8_t* buf, size_t len);
 
+    // The body of a type's current record as last read, valid while the
+    // store's generation is unchanged: a key walk then needs one query per
+    // step instead of two.
+    struct Copy {
+        int64_t id = 0;
+        uint64_t generation = 0;
+        std::string body;
+    };
+    void Remember(int type, int64_t id, const std::string& body);
+
     Host& host_;
     bool attached_ = false;
     std::vector<int64_t> current_;  // by record type; 0: none
+    std::vector<Copy> copies_;      // by record type
     std::vector<Position> pos_;     // by set
 };
 

@@ -129,7 +129,8 @@ int Store::Open(const std::string& path, bool* created) {
     struct stat st;
     *created = lstat(path.c_str(), &st) != 0;
     int rc = sqlite3_open_v2(path.c_str(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (rc == SQLITE_OK) sqlite3_extended_result_codes(db_, 0);
     // Exclusive locking before the journal switches to WAL, so the log index
     // lives in memory and no shared-memory file exists; the exclusive
@@ -138,6 +139,11 @@ int Store::Open(const std::string& path, bool* created) {
     if (rc == SQLITE_OK) rc = Exec("PRAGMA locking_mode=EXCLUSIVE");
     if (rc == SQLITE_OK) rc = Exec("PRAGMA journal_mode=WAL");
     if (rc == SQLITE_OK) rc = Exec("PRAGMA synchronous=NORMAL");
+    // Walks in key order visit records all over the file; reading them
+    // through a mapping and a larger cache keeps a step off the system call
+    // path. Neither changes what reaches the disk.
+    if (rc == SQLITE_OK) rc = Exec("PRAGMA cache_size=-32768");
+    if (rc == SQLITE_OK) rc = Exec("PRAGMA mmap_size=268435456");
     if (rc == SQLITE_OK) rc = Exec("BEGIN EXCLUSIVE");
     if (rc == SQLITE_OK) {
         rc = Exec(kSchemaSql);
@@ -201,11 +207,13 @@ int Store::Begin() {
 }
 
 int Store::Commit() {
+    ++generation_;
     PREPARE(s, kCommit);
     return Run(s.get());
 }
 
 void Store::Rollback() {
+    ++generation_;
     if (db_ == nullptr || sqlite3_get_autocommit(db_)) return;
     Use s(Stmt(kRollback));
     if (s.get() != nullptr) Run(s.get());

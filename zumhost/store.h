@@ -54,6 +54,9 @@ public:
     int Begin();
     int Commit();
     void Rollback();
+    // Grows with every write transaction that ended (committed or not), so
+    // a copy of a record taken at the same generation is still current.
+    uint64_t Generation() const { return generation_; }
 
     // The body of record id if it exists and is of that type; found false
     // otherwise.
@@ -118,6 +121,7 @@ private:
     int Exec(const char* sql);
 
     sqlite3* db_ = nullptr;
+    uint64_t generation_ = 1;
     sqlite3_stmt* stmts_[kStmtCount] = {};
 };
 
