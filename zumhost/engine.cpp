@@ -24,7 +24,9 @@ constexpr const char* kDataFile = "quvr0000.dat";
 int32_t Status(db::ServerStatus s, int ext = 0) {
     return MakeResult(static_cast<int16_t>(s), static_cast<int16_t>(ext));
 }
-int32_t StorageError(int rc) { return Status(db::kStatusStorage, rc); }
+int32_t StorageError(int rc) {
+    return Status(db::kStatusStorage, rc);
+}
 
 // A plain file name inside the database directory.
 bool IsPlainName(const std::string& n) {
@@ -57,7 +59,9 @@ OrderValue SetOrder(const SetDef& s, const std::string& body) {
     return FieldValue(body, s.field);
 }
 
-std::string KeyId(const RecordDef& r, const KeyDef& k) { return r.name + "." + k.name; }
+std::string KeyId(const RecordDef& r, const KeyDef& k) {
+    return r.name + "." + k.name;
+}
 
 void PutU32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
@@ -272,10 +276,14 @@ int32_t Session::Dispatch(Request& rq) {
         size_t ownerSize = schema.records[static_cast<size_t>(s.owner)].size;
         auto sized = [&](size_t want) { return rq.len1 == want; };
         switch (rq.code) {
-            case db::kReqSetFindFirst: return SetRead(set, Seek::kFirst, nullptr);
-            case db::kReqSetFindLast: return SetRead(set, Seek::kLast, nullptr);
-            case db::kReqSetFindNext: return SetRead(set, Seek::kNext, nullptr);
-            case db::kReqSetFindPrev: return SetRead(set, Seek::kPrev, nullptr);
+            case db::kReqSetFindFirst:
+                return SetRead(set, Seek::kFirst, nullptr);
+            case db::kReqSetFindLast:
+                return SetRead(set, Seek::kLast, nullptr);
+            case db::kReqSetFindNext:
+                return SetRead(set, Seek::kNext, nullptr);
+            case db::kReqSetFindPrev:
+                return SetRead(set, Seek::kPrev, nullptr);
             case db::kReqSetGetFirst:
             case db::kReqSetGetLast:
             case db::kReqSetGetNext:
@@ -287,8 +295,10 @@ int32_t Session::Dispatch(Request& rq) {
             case db::kReqSetGetOwner:
                 if (!sized(ownerSize)) return Status(db::kStatusBadSize, static_cast<int>(ownerSize));
                 return SetOwner(set, rq.buf1);
-            case db::kReqSetAdd: return SetAdd(set);
-            default: return SetDelete(set);
+            case db::kReqSetAdd:
+                return SetAdd(set);
+            default:
+                return SetDelete(set);
         }
     }
 
@@ -352,10 +362,14 @@ int32_t Session::Dispatch(Request& rq) {
     };
     const int32_t keySizeError = Status(db::kStatusBadSize, kd.field.width);
     switch (rq.code) {
-        case db::kReqRecordFindFirst: return KeyWalk(type, key, Seek::kFirst, nullptr);
-        case db::kReqRecordFindLast: return KeyWalk(type, key, Seek::kLast, nullptr);
-        case db::kReqRecordFindNext: return KeyWalk(type, key, Seek::kNext, nullptr);
-        case db::kReqRecordFindPrev: return KeyWalk(type, key, Seek::kPrev, nullptr);
+        case db::kReqRecordFindFirst:
+            return KeyWalk(type, key, Seek::kFirst, nullptr);
+        case db::kReqRecordFindLast:
+            return KeyWalk(type, key, Seek::kLast, nullptr);
+        case db::kReqRecordFindNext:
+            return KeyWalk(type, key, Seek::kNext, nullptr);
+        case db::kReqRecordFindPrev:
+            return KeyWalk(type, key, Seek::kPrev, nullptr);
         case db::kReqRecordFindByKey:
             if (badKeySize(rq.len1)) return keySizeError;
             return KeyFind(type, key, rq.buf1, rq.len1, nullptr);
@@ -426,7 +440,8 @@ int32_t Session::KeyWalk(int type, int key, Seek how, uint8_t* buf) {
     std::string body;
     if (int rc = host_.store_.KeySeek(KeyId(rec, kd), how, from, fromId, &id, &body); rc != 0)
         return StorageError(rc);
-    if (id == 0) return Status(how == Seek::kFirst || how == Seek::kLast ? db::kStatusNotFound : db::kStatusEndOfKey);
+    if (id == 0)
+        return Status(how == Seek::kFirst || how == Seek::kLast ? db::kStatusNotFound : db::kStatusEndOfKey);
     if (body.size() != rec.size) return StorageError(SQLITE_CORRUPT);
     if (buf != nullptr) std::memcpy(buf, body.data(), body.size());
     SetCurrent(type, id);
@@ -454,7 +469,7 @@ namespace {
 
 // Rolls back a write transaction unless it was committed.
 class Transaction {
-public:
+  public:
     explicit Transaction(Store& s) : s_(s) {}
     ~Transaction() {
         if (open_) s_.Rollback();
@@ -472,7 +487,7 @@ public:
         return rc;
     }
 
-private:
+  private:
     Store& s_;
     bool open_ = false;
 };
@@ -495,7 +510,8 @@ int32_t Session::Add(int type, const uint8_t* buf) {
     int64_t id = 0;
     if (int rc = st.Insert(rec.name, body, &id); rc != 0) return StorageError(rc);
     for (const KeyDef& k : rec.keys)
-        if (int rc = st.PutKey(KeyId(rec, k), FieldValue(body, k.field), id); rc != 0) return StorageError(rc);
+        if (int rc = st.PutKey(KeyId(rec, k), FieldValue(body, k.field), id); rc != 0)
+            return StorageError(rc);
     if (int rc = tx.Commit(); rc != 0) return StorageError(rc);
     SetCurrent(type, id);
     Remember(type, id, body);
@@ -595,7 +611,8 @@ int32_t Session::SetRead(int set, Seek how, uint8_t* buf) {
     int64_t member = 0, seq = 0;
     OrderValue ord;
     std::string body;
-    if (int rc = host_.store_.SetSeek(s.id, owner, how, fromOrd, fromSeq, &member, &ord, &seq, &body); rc != 0)
+    if (int rc = host_.store_.SetSeek(s.id, owner, how, fromOrd, fromSeq, &member, &ord, &seq, &body);
+        rc != 0)
         return StorageError(rc);
     if (member == 0)
         return Status(how == Seek::kFirst || how == Seek::kLast ? db::kStatusNotFound : db::kStatusEndOfSet);

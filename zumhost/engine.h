@@ -75,7 +75,7 @@ class Session;
 
 // The database of one server, shared by its sessions. Single-threaded.
 class Host {
-public:
+  public:
     Host() = default;
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
@@ -89,7 +89,7 @@ public:
     // Checkpoints, truncates the log and closes the database (at exit).
     void CloseDatabase();
 
-private:
+  private:
     friend class Session;
     int32_t Open(const char* dir, const char* schemaName);
     void Detach(const Session* s);
@@ -104,7 +104,7 @@ private:
 
 // One client's requests. Owns nothing of the host; must not outlive it.
 class Session {
-public:
+  public:
     explicit Session(Host& host) : host_(host) {}
     ~Session() { Detach(); }
     Session(const Session&) = delete;
@@ -119,7 +119,7 @@ public:
     void Detach();
     bool Attached() const { return attached_; }
 
-private:
+  private:
     struct Position {
         enum State : uint8_t { kNone, kOn, kGap } state = kNone;
         int64_t owner = 0;

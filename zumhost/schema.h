@@ -45,8 +45,8 @@ struct RecordDef {
 };
 
 struct SetDef {
-    int owner = 0;   // index into Schema::records
-    int member = 0;  // index into Schema::records
+    int owner = 0;         // index into Schema::records
+    int member = 0;        // index into Schema::records
     bool byField = false;  // false: connection order
     std::string fieldName;
     FieldDef field;

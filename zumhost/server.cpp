@@ -31,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kExitRetryMs = 10;
 
 class Server {
-public:
+  public:
     explicit Server(const ServerOptions& opt) : opt_(opt) {}
     ~Server() {
         for (auto& [fd, s] : conns_) close(fd);
@@ -45,7 +45,7 @@ public:
 
     int Run();
 
-private:
+  private:
     bool Setup();
     void AcceptAll();
     bool AcceptOne();  // false when none was pending

@@ -21,8 +21,8 @@ const char* const kSchemaSql =
     "CREATE UNIQUE INDEX IF NOT EXISTS members_of ON members(mem, sname);";
 
 #define KEY_SEEK "SELECT k.id, r.body FROM keyvals k JOIN records r ON r.id = k.id WHERE k.kname = ?1 "
-#define SET_SEEK                                                                                  \
-    "SELECT m.mem, m.ord, m.seq, r.body FROM members m JOIN records r ON r.id = m.mem "          \
+#define SET_SEEK                                                                        \
+    "SELECT m.mem, m.ord, m.seq, r.body FROM members m JOIN records r ON r.id = m.mem " \
     "WHERE m.sname = ?1 AND m.owner = ?2 "
 
 // Indexed by Store::StmtId.
@@ -57,7 +57,7 @@ const char* const kSql[] = {
 // Resets a statement when a call is done with it, so the next call finds it
 // ready and no read stays open.
 class Use {
-public:
+  public:
     explicit Use(sqlite3_stmt* s) : s_(s) {}
     ~Use() {
         if (s_ != nullptr) {
@@ -69,7 +69,7 @@ public:
     Use& operator=(const Use&) = delete;
     sqlite3_stmt* get() const { return s_; }
 
-private:
+  private:
     sqlite3_stmt* s_;
 };
 
@@ -120,17 +120,21 @@ int Run(sqlite3_stmt* s) {
 
 }  // namespace
 
-Store::~Store() { Close(); }
+Store::~Store() {
+    Close();
+}
 
-int Store::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+int Store::Exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+}
 
 int Store::Open(const std::string& path, bool* created) {
     Close();
     struct stat st;
     *created = lstat(path.c_str(), &st) != 0;
-    int rc = sqlite3_open_v2(path.c_str(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(
+        path.c_str(), &db_,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) sqlite3_extended_result_codes(db_, 0);
     // Exclusive locking before the journal switches to WAL, so the log index
     // lives in memory and no shared-memory file exists; the exclusive
@@ -194,10 +198,10 @@ sqlite3_stmt* Store::Stmt(StmtId id) {
     return stmts_[id];
 }
 
-#define PREPARE(name, id)        \
-    Use name(Stmt(id));          \
-    if (name.get() == nullptr) { \
-        int err = sqlite3_errcode(db_); \
+#define PREPARE(name, id)                             \
+    Use name(Stmt(id));                               \
+    if (name.get() == nullptr) {                      \
+        int err = sqlite3_errcode(db_);               \
         return err == SQLITE_OK ? SQLITE_ERROR : err; \
     }
 
@@ -309,8 +313,7 @@ int Store::KeySeek(const std::string& key, Seek how, const OrderValue& v, int64_
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-int Store::Membership(const std::string& set, int64_t member, int64_t* seq, int64_t* owner,
-                      OrderValue* ord) {
+int Store::Membership(const std::string& set, int64_t member, int64_t* seq, int64_t* owner, OrderValue* ord) {
     *seq = 0;
     *owner = 0;
     PREPARE(s, kMembership);

@@ -34,7 +34,7 @@ struct OrderValue {
 enum class Seek { kFirst, kLast, kNext, kPrev, kEqual };
 
 class Store {
-public:
+  public:
     Store() = default;
     ~Store();
     Store(const Store&) = delete;
@@ -88,7 +88,7 @@ public:
     // All members of the owner in the set.
     int Members(const std::string& set, int64_t owner, std::vector<int64_t>* out);
 
-private:
+  private:
     enum StmtId {
         kBegin,
         kCommit,

@@ -1,10 +1,11 @@
 // Engine semantics through the request handler the socket loop uses.
+#include "zumhost/engine.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "tests/zumhost/harness.h"
-#include "zumhost/engine.h"
 
 namespace {
 
@@ -17,8 +18,7 @@ using db::kNameFile;
 // One session speaking to the host in process.
 struct Conn {
     explicit Conn(zumhost::Host& h)
-        : session(std::make_unique<zumhost::Session>(h)),
-          client([this](const std::vector<uint8_t>& m) {
+        : session(std::make_unique<zumhost::Session>(h)), client([this](const std::vector<uint8_t>& m) {
               std::vector<uint8_t> out(db::kWireMaxReply);
               size_t n = session->Handle(m.data(), m.size(), out.data());
               return ParseReply(out.data(), n);
@@ -28,7 +28,7 @@ struct Conn {
 };
 
 class Engine : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir.CopySchema();
         ASSERT_EQ(c().Open(dir.Dir()), 0);
@@ -90,7 +90,8 @@ TEST_F(Engine, LastNameWalkKeepsDuplicatesInStoredOrderAndIgnoresBytesAfterZero)
     std::vector<int32_t> order;
     db::NameFile r{};
     int16_t s = c().Key(db::kReqRecordGetFirst, kNameFile, db::kKeyLastName, r);
-    for (; s == 0; s = c().Key(db::kReqRecordGetNext, kNameFile, db::kKeyLastName, r)) order.push_back(r.lNbr);
+    for (; s == 0; s = c().Key(db::kReqRecordGetNext, kNameFile, db::kKeyLastName, r))
+        order.push_back(r.lNbr);
     EXPECT_EQ(s, db::kStatusEndOfKey);
     EXPECT_EQ(order, (std::vector<int32_t>{5, 3, 1, 2, 4}));
 
@@ -103,7 +104,8 @@ TEST_F(Engine, LastNameWalkKeepsDuplicatesInStoredOrderAndIgnoresBytesAfterZero)
     // Last and previous walk the other way.
     order.clear();
     s = c().Key(db::kReqRecordGetLast, kNameFile, db::kKeyLastName, r);
-    for (; s == 0; s = c().Key(db::kReqRecordGetPrev, kNameFile, db::kKeyLastName, r)) order.push_back(r.lNbr);
+    for (; s == 0; s = c().Key(db::kReqRecordGetPrev, kNameFile, db::kKeyLastName, r))
+        order.push_back(r.lNbr);
     EXPECT_EQ(s, db::kStatusEndOfKey);
     EXPECT_EQ(order, (std::vector<int32_t>{4, 2, 1, 3, 5}));
 
@@ -126,7 +128,8 @@ TEST_F(Engine, NumberKeyHitMissDuplicateAndSignedOrder) {
     EXPECT_EQ(r.lNbr, 1001);
     nbr = 1002;
     r = Person(77, "untouched");
-    Reply miss = c().Raw(BuildRequest(db::kReqRecordGetByKey, kNameFile, db::kKeyNumber, &r, sizeof r, &nbr, 4));
+    Reply miss =
+        c().Raw(BuildRequest(db::kReqRecordGetByKey, kNameFile, db::kKeyNumber, &r, sizeof r, &nbr, 4));
     EXPECT_EQ(miss.result, db::kStatusNotFound);
     EXPECT_TRUE(miss.b1.empty()) << "no contents travel back on a failure";
     // The miss left the current record as it was.
@@ -223,7 +226,8 @@ TEST_F(Engine, ShrinkingCommentDeletesFromTheGapAndFailedReadsDoNotStartOver) {
     EXPECT_EQ(c().SetRead(db::kReqSetGetNext, kNameFile, kMessage, m), db::kStatusEndOfSet);
     EXPECT_EQ(c().SetRead(db::kReqSetGetNext, kNameFile, kMessage, m), db::kStatusEndOfSet)
         << "a second next after the end must not start over";
-    ASSERT_EQ(c().SetRead(db::kReqSetGetPrev, kNameFile, kMessage, m), 0) << "the position outlived the failures";
+    ASSERT_EQ(c().SetRead(db::kReqSetGetPrev, kNameFile, kMessage, m), 0)
+        << "the position outlived the failures";
     EXPECT_EQ(m.lSeq, 1);
     EXPECT_EQ(Chunks(kNameFile), std::vector<int32_t>{1});
 
@@ -455,28 +459,33 @@ TEST_F(Engine, MalformedAndMisdirectedRequestsAreRefused) {
         {"bad magic", with([](auto& m) { m[0] ^= 1; }), db::kStatusBadRequest, 2},
         {"trailing byte", with([](auto& m) { m.push_back(0); }), db::kStatusBadRequest, 1},
         {"unknown code", with([&](auto& m) { m[blk] = 35; }), db::kStatusBadRequest, 3},
-        {"name1 unterminated", with([&](auto& m) { std::memset(&m[blk + 2], 'a', 67); }), db::kStatusBadRequest, 4},
-        {"name2 set for a kind without it", [&] {
+        {"name1 unterminated", with([&](auto& m) { std::memset(&m[blk + 2], 'a', 67); }),
+         db::kStatusBadRequest, 4},
+        {"name2 set for a kind without it",
+         [&] {
              auto m = BuildRequest(db::kReqRecordDelete, kNameFile, "", nullptr, 0, nullptr, 0);
              m[blk + 69] = 'k';
              return m;
-         }(), db::kStatusBadRequest, 4},
+         }(),
+         db::kStatusBadRequest, 4},
         {"handle2 set", with([&](auto& m) { m[blk + 103] = 2; }), db::kStatusBadRequest, 5},
         {"handle1 missing", with([&](auto& m) { m[blk + 101] = 0; }), db::kStatusBadRequest, 5},
-        {"buffer without handle",
-         BuildRequest(db::kReqRecordDelete, kNameFile, "", &p, sizeof p, nullptr, 0), db::kStatusBadRequest, 5},
+        {"buffer without handle", BuildRequest(db::kReqRecordDelete, kNameFile, "", &p, sizeof p, nullptr, 0),
+         db::kStatusBadRequest, 5},
         {"unknown type", BuildRequest(db::kReqRecordGetCurrent, "person", "", &p, sizeof p, nullptr, 0),
          db::kStatusUnknownType, 0},
         {"unknown key", BuildRequest(db::kReqRecordGetFirst, kNameFile, "szfName", &p, sizeof p, nullptr, 0),
          db::kStatusUnknownKey, 0},
-        {"key of no record", BuildRequest(db::kReqRecordGetFirst, kDetail, "szDate", &d, sizeof d, nullptr, 0),
+        {"key of no record",
+         BuildRequest(db::kReqRecordGetFirst, kDetail, "szDate", &d, sizeof d, nullptr, 0),
          db::kStatusUnknownKey, 0},
         {"unknown set", BuildRequest(db::kReqSetGetFirst, kAddress, kDetail, &d, sizeof d, nullptr, 0),
          db::kStatusUnknownSet, 0},
         {"record one short", BuildRequest(db::kReqRecordAdd, kNameFile, "", &p, sizeof p - 1, nullptr, 0),
          db::kStatusBadSize, 160},
         {"member size for owner",
-         BuildRequest(db::kReqSetGetFirst, kNameFile, kDetail, &p, sizeof p, nullptr, 0), db::kStatusBadSize, 170},
+         BuildRequest(db::kReqSetGetFirst, kNameFile, kDetail, &p, sizeof p, nullptr, 0), db::kStatusBadSize,
+         170},
         {"long key of 3 bytes",
          BuildRequest(db::kReqRecordGetByKey, kNameFile, db::kKeyNumber, &p, sizeof p, &nbr, 3),
          db::kStatusBadSize, 4},
@@ -487,7 +496,8 @@ TEST_F(Engine, MalformedAndMisdirectedRequestsAreRefused) {
          db::kStatusBadSize, 4},
         {"no current event", BuildRequest(db::kReqSetAdd, kNameFile, kDetail, nullptr, 0, nullptr, 0),
          db::kStatusNoCurrent, 0},
-        {"disconnect with no position", BuildRequest(db::kReqSetDelete, kNameFile, kMessage, nullptr, 0, nullptr, 0),
+        {"disconnect with no position",
+         BuildRequest(db::kReqSetDelete, kNameFile, kMessage, nullptr, 0, nullptr, 0),
          db::kStatusNotConnected, 0},
     };
     for (const auto& k : cases) {

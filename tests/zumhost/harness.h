@@ -24,7 +24,7 @@ namespace zhtest {
 
 // A fresh directory under /tmp, removed with everything in it at the end.
 class TempDir {
-public:
+  public:
     TempDir() {
         char tmpl[] = "/tmp/zumhost-test-XXXXXX";
         path_ = mkdtemp(tmpl);
@@ -59,7 +59,7 @@ public:
         return out;
     }
 
-private:
+  private:
     static void RemoveTree(const std::string& p) {
         struct stat st;
         if (lstat(p.c_str(), &st) != 0) return;
@@ -112,7 +112,7 @@ inline Reply ParseReply(const uint8_t* p, size_t n) {
 // Request helpers over any transport. Each returns the 32-bit result and,
 // on success, copies the returned buffers back as the client library does.
 class Client {
-public:
+  public:
     using Transport = std::function<Reply(const std::vector<uint8_t>&)>;
     explicit Client(Transport t) : t_(std::move(t)) {}
 
@@ -172,7 +172,7 @@ public:
         return St(db::kReqRecordUpdCurrency, type, "", &address, sizeof address);
     }
 
-private:
+  private:
     Transport t_;
 };
 

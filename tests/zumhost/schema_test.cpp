@@ -23,8 +23,10 @@ TEST(Schema, MasterSchemaDeclaresTheRecordLayouts) {
     const struct {
         const char* name;
         int size;
-    } types[] = {{db::kNameFile, db::kNameFileSize}, {db::kAddress, db::kAddressSize},
-                 {db::kDetail, db::kDetailSize},     {db::kMessage, db::kMessageSize},
+    } types[] = {{db::kNameFile, db::kNameFileSize},
+                 {db::kAddress, db::kAddressSize},
+                 {db::kDetail, db::kDetailSize},
+                 {db::kMessage, db::kMessageSize},
                  {db::kSetup, db::kSetupSize}};
     for (auto t : types) {
         int i = s.FindRecord(t.name);

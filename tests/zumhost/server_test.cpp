@@ -1,15 +1,15 @@
 // The real zumhost process, reached over its socket as the client library
 // reaches it.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <thread>
@@ -22,7 +22,7 @@ using namespace zhtest;
 
 // A connection over the server socket.
 class Link {
-public:
+  public:
     explicit Link(const std::string& path) {
         fd_ = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
         sockaddr_un addr{};
@@ -50,13 +50,13 @@ public:
         return ParseReply(buf.data(), static_cast<size_t>(n));
     }};
 
-private:
+  private:
     int fd_ = -1;
     bool connected_ = false;
 };
 
 class ServerProcess : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         data.CopySchema();
         sock = run.Dir() + "db.sock";
@@ -195,6 +195,30 @@ TEST_F(ServerProcess, StaysWhileAClientHoldsTheStartLock) {
     ASSERT_EQ(flock(lockFd, LOCK_UN), 0);
     b.Hangup();
     EXPECT_EQ(Wait(), 0);
+}
+
+TEST_F(ServerProcess, RefusesAPeerOfAnotherUser) {
+    if (getuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    auto a = StartAndOpen();
+    // Open the socket file to everyone, so only the peer check stands.
+    ASSERT_EQ(chmod(run.Dir().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(sock.c_str(), 0666), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
+        Link other(sock);
+        if (!other.connected()) _exit(11);
+        Reply r = other.client.Raw(BuildRequest(db::kReqAttach, "", "", nullptr, 0, nullptr, 0));
+        _exit(r.result == -1 ? 0 : 12);  // no reply: the connection was closed
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    uint16_t count = 0;
+    ASSERT_EQ(a->client.St(db::kReqGetNbrClients, "", "", &count, sizeof count), 0);
+    EXPECT_EQ(count, 1);
 }
 
 TEST_F(ServerProcess, BadAndAbandonedRequestsDoNotStopTheServer) {
