@@ -63,6 +63,31 @@ std::string KeyId(const RecordDef& r, const KeyDef& k) {
     return r.name + "." + k.name;
 }
 
+// Rolls back a write transaction unless it was committed.
+class Transaction {
+  public:
+    explicit Transaction(Store& s) : s_(s) {}
+    ~Transaction() {
+        if (open_) s_.Rollback();
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    int Begin() {
+        int rc = s_.Begin();
+        open_ = rc == 0;
+        return rc;
+    }
+    int Commit() {
+        int rc = s_.Commit();
+        if (rc == 0) open_ = false;
+        return rc;
+    }
+
+  private:
+    Store& s_;
+    bool open_ = false;
+};
+
 void PutU32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
@@ -93,6 +118,10 @@ int32_t Host::Open(const char* dirArg, const char* schemaArg) {
     if (int32_t r = LoadSchema(dir + schemaName, &schema); r != 0) return r;
     bool created = false;
     if (int rc = store_.Open(dir + kDataFile, &created); rc != 0) return StorageError(rc);
+    if (int32_t r = Reconcile(schema); r != 0) {
+        store_.Close();
+        return r;
+    }
     if (created) {
         // The new file's directory entry must reach the disk too.
         int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -105,6 +134,47 @@ int32_t Host::Open(const char* dirArg, const char* schemaArg) {
     dir_ = dir;
     title_ = title;
     clients_ = 1;
+    return 0;
+}
+
+int32_t Host::Reconcile(const Schema& schema) {
+    std::string stored;
+    bool found = false;
+    if (int rc = store_.Layout(&stored, &found); rc != 0) return StorageError(rc);
+    const std::string layout = schema.Layout();
+    if (found && stored == layout) return 0;
+    // First open, or the schema changed since the key entries and set
+    // orders were built: build them anew from the records.
+    Transaction tx(store_);
+    if (int rc = tx.Begin(); rc != 0) return StorageError(rc);
+    if (int rc = store_.ClearKeys(); rc != 0) return StorageError(rc);
+    std::vector<std::pair<int64_t, std::string>> rows;
+    for (const RecordDef& rec : schema.records) {
+        if (int rc = store_.Records(rec.name, &rows); rc != 0) return StorageError(rc);
+        for (const auto& [id, body] : rows) {
+            if (body.size() != rec.size) return Status(db::kStatusSchema, rec.line);
+            for (const KeyDef& k : rec.keys) {
+                OrderValue v = FieldValue(body, k.field);
+                bool taken = false;
+                if (k.unique) {
+                    if (int rc = store_.KeyTaken(KeyId(rec, k), v, id, &taken); rc != 0)
+                        return StorageError(rc);
+                    if (taken) return Status(db::kStatusSchema, rec.line);
+                }
+                if (int rc = store_.PutKey(KeyId(rec, k), v, id); rc != 0) return StorageError(rc);
+            }
+        }
+    }
+    for (const SetDef& s : schema.sets) {
+        if (int rc = store_.SetMembers(s.id, &rows); rc != 0) return StorageError(rc);
+        for (const auto& [member, body] : rows) {
+            if (s.byField && body.size() < s.field.offset + s.field.width)
+                return StorageError(SQLITE_CORRUPT);
+            if (int rc = store_.Reorder(s.id, member, SetOrder(s, body)); rc != 0) return StorageError(rc);
+        }
+    }
+    if (int rc = store_.SetLayout(layout); rc != 0) return StorageError(rc);
+    if (int rc = tx.Commit(); rc != 0) return StorageError(rc);
     return 0;
 }
 
@@ -464,35 +534,6 @@ int32_t Session::KeyFind(int type, int key, const uint8_t* keyval, size_t keylen
     Remember(type, id, body);
     return 0;
 }
-
-namespace {
-
-// Rolls back a write transaction unless it was committed.
-class Transaction {
-  public:
-    explicit Transaction(Store& s) : s_(s) {}
-    ~Transaction() {
-        if (open_) s_.Rollback();
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-    int Begin() {
-        int rc = s_.Begin();
-        open_ = rc == 0;
-        return rc;
-    }
-    int Commit() {
-        int rc = s_.Commit();
-        if (rc == 0) open_ = false;
-        return rc;
-    }
-
-  private:
-    Store& s_;
-    bool open_ = false;
-};
-
-}  // namespace
 
 int32_t Session::Add(int type, const uint8_t* buf) {
     Store& st = host_.store_;

@@ -92,6 +92,11 @@ class Host {
   private:
     friend class Session;
     int32_t Open(const char* dir, const char* schemaName);
+    // Builds key entries and set orders anew when the schema's layout is not
+    // the one they were built for. Records of a size other than the schema
+    // gives, or values that break a unique key, refuse the schema with the
+    // record type's line.
+    int32_t Reconcile(const Schema& schema);
     void Detach(const Session* s);
 
     Schema schema_;

@@ -91,6 +91,22 @@ int Schema::FindSet(std::string_view owner, std::string_view member) const {
     return -1;
 }
 
+std::string Schema::Layout() const {
+    auto field = [](const FieldDef& f) {
+        return std::to_string(f.offset) + " " + std::to_string(f.width) +
+               (f.kind == FieldKind::kLong ? " long" : " text");
+    };
+    std::string out;
+    for (const RecordDef& r : records) {
+        out += "record " + r.name + " " + std::to_string(r.size) + "\n";
+        for (const KeyDef& k : r.keys)
+            out += "key " + k.name + " " + field(k.field) + (k.unique ? " unique\n" : " duplicates\n");
+    }
+    for (const SetDef& s : sets)
+        out += "set " + s.id + (s.byField ? " " + field(s.field) : " connection") + "\n";
+    return out;
+}
+
 int32_t ParseSchema(std::string_view text, Schema* out) {
     *out = Schema{};
     int lineNo = 0;
@@ -113,7 +129,7 @@ int32_t ParseSchema(std::string_view text, Schema* out) {
             if (t.size() != 3 || !IsName(t[1]) || !ParseNumber(t[2], &size) || size == 0 ||
                 size > db::kWireMaxPayload || out->FindRecord(t[1]) >= 0)
                 return fail();
-            out->records.push_back(RecordDef{std::string(t[1]), static_cast<uint16_t>(size), {}});
+            out->records.push_back(RecordDef{std::string(t[1]), static_cast<uint16_t>(size), {}, lineNo});
             keyAllowed = true;
         } else if (t[0] == "key") {
             if (!keyAllowed || t.size() != 6 || !IsName(t[1])) return fail();

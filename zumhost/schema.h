@@ -42,6 +42,7 @@ struct RecordDef {
     std::string name;
     uint16_t size = 0;
     std::vector<KeyDef> keys;
+    int line = 0;  // where the schema declares it
 };
 
 struct SetDef {
@@ -63,6 +64,9 @@ struct Schema {
     int FindKey(int type, std::string_view name) const;
     // Index of the set with that owner and member type, or -1.
     int FindSet(std::string_view owner, std::string_view member) const;
+    // A text naming everything stored data depends on: record sizes, keys
+    // and set orders. Equal layouts need no rebuild of key entries.
+    std::string Layout() const;
 };
 
 // Parses schema text. Returns 0, or MakeResult(kStatusSchema, line) naming

@@ -18,7 +18,8 @@ const char* const kSchemaSql =
     "  seq INTEGER PRIMARY KEY AUTOINCREMENT, sname TEXT NOT NULL, owner INTEGER NOT NULL,"
     "  mem INTEGER NOT NULL, ord NOT NULL);"
     "CREATE INDEX IF NOT EXISTS members_order ON members(sname, owner, ord, seq);"
-    "CREATE UNIQUE INDEX IF NOT EXISTS members_of ON members(mem, sname);";
+    "CREATE UNIQUE INDEX IF NOT EXISTS members_of ON members(mem, sname);"
+    "CREATE TABLE IF NOT EXISTS meta(name TEXT PRIMARY KEY, value TEXT NOT NULL);";
 
 #define KEY_SEEK "SELECT k.id, r.body FROM keyvals k JOIN records r ON r.id = k.id WHERE k.kname = ?1 "
 #define SET_SEEK                                                                        \
@@ -52,6 +53,11 @@ const char* const kSql[] = {
     SET_SEEK "AND (m.ord, m.seq) > (?3, ?4) ORDER BY m.ord, m.seq LIMIT 1",
     SET_SEEK "AND (m.ord, m.seq) < (?3, ?4) ORDER BY m.ord DESC, m.seq DESC LIMIT 1",
     "SELECT mem FROM members WHERE sname = ?1 AND owner = ?2",
+    "SELECT id, body FROM records WHERE type = ?1",
+    "SELECT m.mem, r.body FROM members m JOIN records r ON r.id = m.mem WHERE m.sname = ?1",
+    "DELETE FROM keyvals",
+    "SELECT value FROM meta WHERE name = 'layout'",
+    "INSERT OR REPLACE INTO meta(name, value) VALUES('layout', ?1)",
 };
 
 // Resets a statement when a call is done with it, so the next call finds it
@@ -389,6 +395,56 @@ int Store::Members(const std::string& set, int64_t owner, std::vector<int64_t>* 
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) out->push_back(sqlite3_column_int64(s.get(), 0));
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+namespace {
+
+int Pairs(sqlite3_stmt* s, std::vector<std::pair<int64_t, std::string>>* out) {
+    out->clear();
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        out->emplace_back(sqlite3_column_int64(s, 0), std::string());
+        ColumnBlob(s, 1, &out->back().second);
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+}  // namespace
+
+int Store::Records(const std::string& type, std::vector<std::pair<int64_t, std::string>>* out) {
+    PREPARE(s, kRecords);
+    BindText(s.get(), 1, type);
+    return Pairs(s.get(), out);
+}
+
+int Store::SetMembers(const std::string& set, std::vector<std::pair<int64_t, std::string>>* out) {
+    PREPARE(s, kSetMembers);
+    BindText(s.get(), 1, set);
+    return Pairs(s.get(), out);
+}
+
+int Store::ClearKeys() {
+    PREPARE(s, kClearKeys);
+    return Run(s.get());
+}
+
+int Store::Layout(std::string* layout, bool* found) {
+    *found = false;
+    PREPARE(s, kLayout);
+    int rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW) {
+        *found = true;
+        const unsigned char* t = sqlite3_column_text(s.get(), 0);
+        layout->assign(t ? reinterpret_cast<const char*>(t) : "");
+        return SQLITE_OK;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int Store::SetLayout(const std::string& layout) {
+    PREPARE(s, kSetLayout);
+    BindText(s.get(), 1, layout);
+    return Run(s.get());
 }
 
 }  // namespace zumhost

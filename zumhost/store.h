@@ -88,6 +88,16 @@ class Store {
     // All members of the owner in the set.
     int Members(const std::string& set, int64_t owner, std::vector<int64_t>* out);
 
+    // For rebuilding what depends on the schema. Every record of a type,
+    // every member of a set (with its body), the stored schema layout.
+    int Records(const std::string& type, std::vector<std::pair<int64_t, std::string>>* out);
+    int SetMembers(const std::string& set, std::vector<std::pair<int64_t, std::string>>* out);
+    int ClearKeys();
+    // The layout the key entries and set orders were built for; found false
+    // when none was stored yet.
+    int Layout(std::string* layout, bool* found);
+    int SetLayout(const std::string& layout);
+
   private:
     enum StmtId {
         kBegin,
@@ -115,6 +125,11 @@ class Store {
         kSetNext,
         kSetPrev,
         kMembers,
+        kRecords,
+        kSetMembers,
+        kClearKeys,
+        kLayout,
+        kSetLayout,
         kStmtCount
     };
     sqlite3_stmt* Stmt(StmtId id);

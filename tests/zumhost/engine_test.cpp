@@ -433,6 +433,46 @@ TEST(EngineOpen, FailedOpensLeaveTheServerFreeToOpenLater) {
     EXPECT_EQ(c.client.Open(other.Dir()), db::kStatusWrongDatabase);
 }
 
+TEST(EngineOpen, KeysAndSetOrdersFollowAChangedSchema) {
+    TempDir dir;
+    dir.CopySchema();
+    {
+        zumhost::Host host;
+        Conn a(host);
+        ASSERT_EQ(a.client.Open(dir.Dir()), 0);
+        for (auto [n, first] : {std::pair{1, "Zoe"}, {2, "Al"}, {3, "Al"}}) {
+            auto p = Person(n, "Same");
+            std::strcpy(p.szfName, first);
+            ASSERT_EQ(a.client.Add(db::kNameFile, p), 0);
+        }
+        host.CloseDatabase();
+    }
+    const std::string base = "record namefile 160\n  key lNbr 0 4 long unique\n";
+    const struct {
+        std::string schema;
+        int16_t status, ext;
+    } cases[] = {
+        {"record namefile 161\n", db::kStatusSchema, 1},
+        {"\nrecord namefile 160\n  key szlName 4 21 text unique\n", db::kStatusSchema, 2},
+        {base + "  key szfName 25 21 text duplicates\n", 0, 0},
+    };
+    for (const auto& c : cases) {
+        dir.Write(db::kSchemaFile, c.schema);
+        zumhost::Host host;
+        Conn a(host);
+        int32_t r = a.client.Open(dir.Dir());
+        EXPECT_EQ(db::ResultStatus(r), c.status) << c.schema;
+        EXPECT_EQ(db::ResultExtended(r), c.ext) << c.schema;
+        if (r != 0) continue;
+        std::vector<int32_t> order;
+        db::NameFile p{};
+        for (int16_t s = a.client.Key(db::kReqRecordGetFirst, kNameFile, "szfName", p); s == 0;
+             s = a.client.Key(db::kReqRecordGetNext, kNameFile, "szfName", p))
+            order.push_back(p.lNbr);
+        EXPECT_EQ(order, (std::vector<int32_t>{2, 3, 1})) << "records stored before the key existed";
+    }
+}
+
 // Requests that must be refused, each on a freshly opened database with one
 // person current.
 TEST_F(Engine, MalformedAndMisdirectedRequestsAreRefused) {
