@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <unordered_set>
 
 #include "db/requests.h"
@@ -105,6 +106,8 @@ int32_t Host::Open(const char* dirArg, const char* schemaArg) {
     struct stat st;
     if (stat(real, &st) != 0) return Status(db::kStatusNoDirectory, errno);
     if (!S_ISDIR(st.st_mode)) return Status(db::kStatusNoDirectory, ENOTDIR);
+    // The data file and its log are created there.
+    if (access(real, R_OK | W_OK | X_OK) != 0) return Status(db::kStatusNoDirectory, errno);
     std::string dir = real;
     if (dir.empty() || dir.back() != '/') dir += '/';
     std::string title = "ZUMHOST " + dir + schemaName;
@@ -268,7 +271,13 @@ size_t Session::Handle(const void* msg, size_t len, void* reply) {
             }
         }
     }
-    if (r == 0) r = Dispatch(rq);
+    if (r == 0) {
+        try {
+            r = Dispatch(rq);
+        } catch (const std::exception&) {
+            r = StorageError(SQLITE_NOMEM);
+        }
+    }
     h.result = r;
     if (r == 0) {
         h.len1 = static_cast<uint16_t>(rq.len1);

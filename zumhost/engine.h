@@ -10,10 +10,12 @@
 //
 // Requests, by code (statuses from db/requests.h):
 //   0 open     name1 the database directory, name2 the schema file name (a
-//              plain name inside the directory). The first open of the
-//              server opens the database; a later one naming the same
-//              directory and schema attaches; another database gives
-//              kStatusWrongDatabase.
+//              plain name inside the directory). The directory is made
+//              canonical (real path, one trailing '/'). The first open of
+//              the server opens the database, creating quvr0000.dat when it
+//              is missing; a later one naming the same directory and schema
+//              attaches; another database gives kStatusWrongDatabase. A
+//              failed open leaves the server without a database.
 //   1 close    ends the session's use of the database and releases its file
 //              locks; the last close checkpoints the log into the data file.
 //   2 flush    checkpoints the log into the data file and syncs it.
@@ -42,7 +44,8 @@
 //              current owner at its place in set order; the position goes
 //              onto it. Already connected: kStatusConnected.
 //   29 set delete: disconnects the member at the position, which stays the
-//              current record of its type. The position becomes the gap the
+//              current record of its type; no member at the position:
+//              kStatusNotConnected. The position becomes the gap the
 //              member left: next and previous go on from the place it held,
 //              remembered when it was disconnected, so the gap outlives the
 //              record's deletion or any change to it.
@@ -53,11 +56,18 @@
 //   33 attach  joins the database the server holds.
 //   34         the number of sessions attached, as a 16-bit count.
 //
+// Requests that need a current record, or a current owner for the set
+// requests, give kStatusNoCurrent when there is none; a record another
+// session deleted counts as none. Every write is one SQLite transaction,
+// committed before the reply.
+//
 // Malformed messages give kStatusBadRequest with an extended code: 1 length,
 // 2 magic, 3 unknown code, 4 a name not zero-terminated in its field or a
 // name the kind does not carry that is not all zero, 5 handles that do not
 // match the kind. Buffer sizes that differ from the record or key give
-// kStatusBadSize with the expected size. Nothing here throws.
+// kStatusBadSize with the expected size. Nothing here throws: a failed
+// allocation while answering gives kStatusStorage with SQLITE_NOMEM and
+// rolls the request's writes back.
 #pragma once
 
 #include <cstddef>
