@@ -236,6 +236,12 @@ int main(int argc, char** argv) {
     };
     std::printf("QUVRIX database round trip: %d people, busy poll %d us, %ld processors\n", people,
                 db::WireSpinMicros(), sysconf(_SC_NPROCESSORS_ONLN));
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        // Other work on the processors shows in every figure; say how much.
+        char load[64] = {};
+        if (std::fgets(load, sizeof load, f) != nullptr) std::printf("load average: %s", load);
+        std::fclose(f);
+    }
     std::printf(
         "bare: a %zu-byte request and a %zu-byte reply to an echo process, same transport and poll\n\n",
         kRequestBytes, kReplyBytes);
