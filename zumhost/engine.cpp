@@ -188,7 +188,7 @@ void Host::Detach(const Session* s) {
         else
             ++it;
     }
-    if (--clients_ == 0) store_.Checkpoint();
+    if (clients_ > 0 && --clients_ == 0 && HasDatabase()) store_.Checkpoint();
 }
 
 void Host::CloseDatabase() {
