@@ -191,6 +191,38 @@ TEST_F(DatabaseTest, EventsComeInDateOrderAndChunksInOrderOfConnection) {
     EXPECT_EQ(n, 3);
 }
 
+TEST_F(DatabaseTest, SetReadsFollowThePersonLastFetched) {
+    HDB h = Open();
+    AddPerson(h, Person(1000, "Smith", "Ann"));
+    AddEvent(h, Event("230101", "ann-1"));
+    AddEvent(h, Event("230102", "ann-2"));
+    AddPerson(h, Person(1001, "Jones", "Bob"));
+    AddEvent(h, Event("220101", "bob-1"));
+
+    db::NameFile p{};
+    db::Detail e{};
+    int32_t number = 1000;
+    ASSERT_EQ(XDbRecordGetByKey(h, db::kNameFile, db::kKeyNumber, &p, db::kNameFileSize, &number, 4), 0);
+    ASSERT_EQ(XDbSetGetFirst(h, db::kNameFile, db::kDetail, &e, db::kDetailSize), 0);
+    EXPECT_STREQ(e.szDesc, "ann-1");
+
+    // Another person made current: the old position does not carry over.
+    number = 1001;
+    ASSERT_EQ(XDbRecordGetByKey(h, db::kNameFile, db::kKeyNumber, &p, db::kNameFileSize, &number, 4), 0);
+    EXPECT_EQ(XDbSetGetNext(h, db::kNameFile, db::kDetail, &e, db::kDetailSize), db::kStatusEndOfSet);
+    EXPECT_STREQ(e.szDesc, "ann-1");
+    EXPECT_EQ(EventDates(h), (std::vector<std::string>{"220101"}));
+
+    // A failed read keeps the position: next after the end stays at the end,
+    // and previous goes back from the last member.
+    number = 1000;
+    ASSERT_EQ(XDbRecordGetByKey(h, db::kNameFile, db::kKeyNumber, &p, db::kNameFileSize, &number, 4), 0);
+    ASSERT_EQ(XDbSetGetLast(h, db::kNameFile, db::kDetail, &e, db::kDetailSize), 0);
+    EXPECT_EQ(XDbSetGetNext(h, db::kNameFile, db::kDetail, &e, db::kDetailSize), db::kStatusEndOfSet);
+    ASSERT_EQ(XDbSetGetPrev(h, db::kNameFile, db::kDetail, &e, db::kDetailSize), 0);
+    EXPECT_STREQ(e.szDesc, "ann-1");
+}
+
 TEST_F(DatabaseTest, DisconnectThenNextGoesOnAndAChangedDateIsReconnectedInItsNewPlace) {
     HDB h = Open();
     AddPerson(h, Person(1000, "Smith", "Ann"));
