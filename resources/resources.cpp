@@ -1,0 +1,12 @@
+#include "resources/resources.h"
+
+namespace quv {
+
+void RegisterResources() {
+    RegisterMenuResources();
+    RegisterShellDialogs();
+    RegisterIcons();
+    RegisterCatalogueDialogs();
+}
+
+}  // namespace quv

@@ -1,0 +1,25 @@
+// The main window's commands and the displays other units ask it to redraw.
+#pragma once
+
+#include "win/windef.h"
+
+namespace quv {
+
+// Runs menu command or button `id` of the main window.
+void DoCommand(HWND hWnd, int id);
+
+// Runs display option 231 to 235: toggles it and its check mark.
+void DoOption(HWND hWnd, int id);
+
+// Stores a comment being edited in the comment box before what the main
+// window shows changes.
+void StorePendingComment();
+
+// The four amount lines from dPeople, dEvents, dPerson and dEvent (387).
+void ShowAmounts();
+// The selection status line from gPartial, gDate and gShow (388).
+void ShowStatusLine();
+// Renames Display Amounts to "Display " + the amount title, keeping its mark.
+void RelabelAmountsItem(HWND hWnd);
+
+}  // namespace quv

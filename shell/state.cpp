@@ -1,0 +1,11 @@
+#include "shell/state.h"
+
+namespace quv {
+
+SharedState S;
+
+void ResetSharedState() {
+    S = SharedState{};
+}
+
+}  // namespace quv
