@@ -82,7 +82,8 @@ class Driver {
     virtual void ListRemoved(HWND, int32_t /*index*/) {}
     virtual void ListReset(HWND) {}
 
-    // An edit control's state; null leaves it to the core.
+    // An edit control's state; null leaves it to the core. Called while the
+    // edit is being created, before WindowCreated.
     virtual std::unique_ptr<EditState> CreateEditState(HWND, DWORD /*style*/) { return nullptr; }
 
     // Called when a loop finds the queue empty: the main loop (modal null)

@@ -68,8 +68,19 @@ BOOL DestroyWindow(HWND hwnd);
 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL IsWindow(HWND hwnd);
+// The parent of a child window, the owner of a top-level one.
 HWND GetParent(HWND hwnd);
 BOOL IsChild(HWND parent, HWND hwnd);
+// The class name as registered; returns the count copied.
+int GetClassName(HWND hwnd, LPSTR buf, int size);
+// GWL_STYLE, GWL_EXSTYLE and GWL_ID; 0 for anything else. SetWindowLong
+// changes the style or id and returns the old value.
+LONG GetWindowLong(HWND hwnd, int index);
+LONG SetWindowLong(HWND hwnd, int index, LONG value);
+// Walks the window tree: GW_CHILD gives the first child, GW_HWNDFIRST,
+// GW_HWNDLAST, GW_HWNDNEXT and GW_HWNDPREV the siblings in creation order
+// (the top-level windows for a top-level window), GW_OWNER the owner.
+HWND GetWindow(HWND hwnd, UINT cmd);
 
 // Showing, enabling and placing. ShowWindow returns whether the window was
 // visible before; EnableWindow whether it was disabled before.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "win/driver.h"
 
 using namespace wintest;
 
@@ -293,6 +294,59 @@ TEST_F(WinTest, DropDownListShowsItsSelectedLine) {
     EXPECT_EQ(Log().back(), "WM_COMMAND 389 1");
     SendMessage(combo, CB_RESETCONTENT, 0, 0);
     EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+}
+
+}  // namespace
+
+namespace {
+
+// A driver that supplies its own edit state, as a widget toolkit does, and
+// counts the list changes it is told of.
+class WidgetDriver final : public win::Driver {
+  public:
+    bool Wait(HWND) override { return false; }
+    int MessageBox(HWND, const char*, const char*, unsigned) override { return 0; }
+    std::unique_ptr<win::EditState> CreateEditState(HWND, DWORD) override {
+        auto s = win::NewMemoryEditState();
+        last = s.get();
+        return s;
+    }
+    void ListInserted(HWND, int32_t index, int32_t count) override { inserted.push_back({index, count}); }
+    void ListRemoved(HWND, int32_t index) override { removed.push_back(index); }
+    win::EditState* last = nullptr;
+    std::vector<std::pair<int32_t, int32_t>> inserted;
+    std::vector<int32_t> removed;
+};
+
+TEST(DriverTest, EditStateComesFromTheDriverAndListChangesReachIt) {
+    win::headless::Install();
+    WidgetDriver driver;
+    win::SetDriver(&driver);
+    HWND top = CreateWindow("static", "top", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                            nullptr, nullptr);
+    HWND edit =
+        CreateWindow("edit", "initial", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top, nullptr, nullptr, nullptr);
+    ASSERT_NE(driver.last, nullptr);
+    // The widget's state is the edit's state, both ways.
+    EXPECT_EQ(driver.last->Text(), "initial");
+    driver.last->SetText("from the widget");
+    driver.last->SetModified(true);
+    char buf[32];
+    GetWindowText(edit, buf, sizeof buf);
+    EXPECT_STREQ(buf, "from the widget");
+    EXPECT_TRUE(SendMessage(edit, EM_GETMODIFY, 0, 0));
+    SetWindowText(edit, "from the program");
+    EXPECT_EQ(driver.last->Text(), "from the program");
+    EXPECT_FALSE(driver.last->Modified());
+
+    HWND list = CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | LBS_SORT, 0, 0, 10, 10, top, nullptr,
+                             nullptr, nullptr);
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("b"));
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("a"));
+    SendMessage(list, LB_DELETESTRING, 1, 0);
+    EXPECT_EQ(driver.inserted, (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {0, 1}}));
+    EXPECT_EQ(driver.removed, (std::vector<int32_t>{1}));
+    win::headless::Install();
 }
 
 }  // namespace

@@ -112,12 +112,11 @@ TEST_F(WinTest, DestroyTellsTheWindowBeforeItsChildrenAndDropsTheFocus) {
             if (msg == WM_DESTROY) {
                 char buf[16];
                 GetWindowText(h, buf, sizeof buf);
-                // Children still exist while their parent hears of its end.
-                order.push_back(std::string(buf) + (GetWindow(h) ? "" : ""));
+                // "+": its children still exist while it hears of its end.
+                order.push_back(std::string(buf) + (GetWindow(h, GW_CHILD) ? "+" : ""));
             }
             return DefWindowProc(h, msg, w, l);
         }
-        static HWND GetWindow(HWND h) { return GetParent(h); }
     };
     WNDCLASS wc{};
     wc.lpfnWndProc = Proc::Call;
@@ -131,7 +130,7 @@ TEST_F(WinTest, DestroyTellsTheWindowBeforeItsChildrenAndDropsTheFocus) {
     CreateWindow("TEST:TREE", "b", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, top, nullptr, nullptr, nullptr);
     SetFocus(a);
     EXPECT_TRUE(DestroyWindow(top));
-    EXPECT_EQ(order, (std::vector<std::string>{"top", "a", "a1", "b"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"top+", "a+", "a1", "b"}));
     EXPECT_EQ(GetFocus(), nullptr);
     EXPECT_FALSE(IsWindow(a));
     EXPECT_FALSE(DestroyWindow(top));

@@ -260,6 +260,75 @@ BOOL IsChild(HWND parent, HWND hwnd) {
     return FALSE;
 }
 
+int GetClassName(HWND hwnd, LPSTR buf, int size) {
+    Window* w = Find(hwnd);
+    if (buf != nullptr && size > 0) buf[0] = '\0';
+    return w ? CopyOut(w->cls, buf, size) : 0;
+}
+
+LONG GetWindowLong(HWND hwnd, int index) {
+    Window* w = Find(hwnd);
+    if (w == nullptr) return 0;
+    switch (index) {
+        case GWL_STYLE:
+            return static_cast<LONG>(w->style);
+        case GWL_EXSTYLE:
+            return static_cast<LONG>(w->exStyle);
+        case GWL_ID:
+            return w->id;
+        default:
+            return 0;
+    }
+}
+
+LONG SetWindowLong(HWND hwnd, int index, LONG value) {
+    Window* w = Find(hwnd);
+    if (w == nullptr) return 0;
+    LONG old = GetWindowLong(hwnd, index);
+    switch (index) {
+        case GWL_STYLE:
+            w->style = static_cast<DWORD>(value);
+            Changed(hwnd, Change::Style);
+            break;
+        case GWL_EXSTYLE:
+            w->exStyle = static_cast<DWORD>(value);
+            break;
+        case GWL_ID:
+            w->id = value;
+            break;
+        default:
+            return 0;
+    }
+    return old;
+}
+
+HWND GetWindow(HWND hwnd, UINT cmd) {
+    Window* w = Find(hwnd);
+    if (w == nullptr) return nullptr;
+    if (cmd == GW_OWNER) return w->owner;
+    if (cmd == GW_CHILD) return w->children.empty() ? nullptr : w->children.front();
+    std::vector<HWND> siblings;
+    if (Window* p = Find(w->parent)) {
+        siblings = p->children;
+    } else {
+        for (auto& [n, o] : S().windows)
+            if (o->parent == nullptr) siblings.push_back(o->hwnd);
+    }
+    auto at = std::find(siblings.begin(), siblings.end(), hwnd);
+    switch (cmd) {
+        case GW_HWNDFIRST:
+            return siblings.front();
+        case GW_HWNDLAST:
+            return siblings.back();
+        case GW_HWNDNEXT:
+            return (at + 1) < siblings.end() ? *(at + 1) : nullptr;
+        case GW_HWNDPREV:
+            return at > siblings.begin() ? *(at - 1) : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
 BOOL ShowWindow(HWND hwnd, int cmd) {
     Window* w = Find(hwnd);
     if (w == nullptr) return FALSE;
