@@ -69,6 +69,7 @@ struct SharedState {
     int32_t goPartial = 0, goEvent = 0, goAnd = 0, goOr = 0;
     char gChecks[db::kCategories + 1] = {};  // 'Y', 'N' or ' ' per category
     int32_t gDate = 0;
+    int32_t nLastField = 0;  // the date field that last had the focus, in the date limits or event dialog
     int32_t gShow = 0;
     int32_t gType = 0;    // people list line format: 0 names, 1 company, 2 zip code
     int32_t gCustom = 0;  // 0 off, 1 on, 2 on and used in the running report series
