@@ -9,17 +9,23 @@
 //   get by key        XDbRecordGetByKey "namefile" by "lNbr", random numbers
 //   last-name walk    XDbRecordGetFirst/Next on "szlName" over everyone
 //
+// The machine may be shared, so every figure is taken in slices, each next
+// to a slice of bare round trips, and the medians over the slices are shown:
+// a ratio then compares like with like even when the load changes.
+//
 // Usage: quvrix_bench [--people N]   (default 100000)
 // The server is $ZUMHOST, else the one built with this program.
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,41 +47,69 @@ double Micros(Clock::duration d) {
 constexpr size_t kRequestBytes = sizeof(db::WireRequestHeader) + db::kBlockSize + 160 + 4;
 constexpr size_t kReplyBytes = sizeof(db::WireReplyHeader) + 160 + 4;
 
-// Runs in the echo process: answers every message with a reply-sized one.
-[[noreturn]] void Echo(int fd) {
-    std::vector<char> in(db::kWireMaxRequest), out(kReplyBytes, 'r');
-    const int spin = db::WireSpinMicros();
-    while (db::WireRecv(fd, in.data(), in.size(), spin) > 0) {
-        if (db::WireSend(fd, out.data(), out.size(), nullptr, 0) != 0) break;
+// Requests per slice, and bare round trips in the slice beside each.
+constexpr int kSlice = 2000;
+constexpr int kBareSlice = 2000;
+
+// An echo process answering every message with a reply-sized one, receiving
+// the way zumhost does.
+class EchoPeer {
+  public:
+    EchoPeer() {
+        int sv[2];
+        if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv) != 0) return;
+        child_ = fork();
+        if (child_ == 0) {
+            close(sv[0]);
+            std::vector<char> in(db::kWireMaxRequest), out(kReplyBytes, 'r');
+            const int spin = db::WireSpinMicros();
+            while (db::WireRecv(sv[1], in.data(), in.size(), spin) > 0) {
+                if (db::WireSend(sv[1], out.data(), out.size(), nullptr, 0) != 0) break;
+            }
+            _exit(0);
+        }
+        close(sv[1]);
+        fd_ = sv[0];
     }
-    _exit(0);
+    ~EchoPeer() {
+        if (fd_ >= 0) close(fd_);
+        if (child_ > 0) waitpid(child_, nullptr, 0);
+    }
+    bool ok() const { return fd_ >= 0 && child_ > 0; }
+    // Microseconds per round trip over `rounds` round trips; -1 on failure.
+    double Slice(int rounds) {
+        std::vector<char> req(kRequestBytes, 'q'), rep(db::kWireMaxReply);
+        const int spin = db::WireSpinMicros();
+        auto t0 = Clock::now();
+        for (int i = 0; i < rounds; ++i) {
+            db::WireSend(fd_, req.data(), req.size(), nullptr, 0);
+            if (db::WireRecv(fd_, rep.data(), rep.size(), spin) != static_cast<long>(kReplyBytes)) return -1;
+        }
+        return Micros(Clock::now() - t0) / rounds;
+    }
+
+  private:
+    int fd_ = -1;
+    pid_t child_ = -1;
+};
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Microseconds per bare round trip over `rounds` round trips.
-double BareRoundTrip(int rounds) {
-    int sv[2];
-    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv) != 0) return -1;
-    pid_t child = fork();
-    if (child == 0) {
-        close(sv[0]);
-        Echo(sv[1]);
+// Slices of one figure: the library's time per request and the bare round
+// trip beside it.
+struct Figure {
+    std::vector<double> lib, bare, ratio;
+    void Add(double l, double b) {
+        lib.push_back(l);
+        bare.push_back(b);
+        ratio.push_back(l / b);
     }
-    close(sv[1]);
-    std::vector<char> req(kRequestBytes, 'q'), rep(db::kWireMaxReply);
-    const int spin = db::WireSpinMicros();
-    auto once = [&] {
-        db::WireSend(sv[0], req.data(), req.size(), nullptr, 0);
-        return db::WireRecv(sv[0], rep.data(), rep.size(), spin) == static_cast<long>(kReplyBytes);
-    };
-    for (int i = 0; i < rounds / 10; ++i) once();  // warm up
-    auto t0 = Clock::now();
-    int ok = 0;
-    for (int i = 0; i < rounds; ++i) ok += once();
-    double per = Micros(Clock::now() - t0) / rounds;
-    close(sv[0]);
-    waitpid(child, nullptr, 0);
-    return ok == rounds ? per : -1;
-}
+};
 
 const char* const kLastNames[] = {"Smith",   "Johnson", "Williams", "Brown",  "Jones",  "Garcia", "Miller",
                                   "Davis",   "Wilson",  "Anderson", "Taylor", "Thomas", "Moore",  "Martin",
@@ -102,13 +136,6 @@ db::Address MakeAddress(int32_t number) {
     std::snprintf(a.szHomePhone, sizeof a.szHomePhone, "555-%04d", number % 10000);
     return a;
 }
-
-struct Row {
-    const char* what;
-    double micros;
-    double bare;  // the bare round trip measured right before
-    double goal;  // ratio to the bare round trip; 0: none
-};
 
 int Fail(const char* what, int32_t r) {
     std::fprintf(stderr, "quvrix_bench: %s failed: status %d, extended %d\n", what, db::ResultStatus(r),
@@ -142,11 +169,14 @@ int main(int argc, char** argv) {
     const std::string dir = std::string(dbTemplate) + "/";
     fs::copy_file(QUVRIX_SCHEMA_PATH, dir + db::kSchemaFile);
 
-    // The bare round trip is measured right before each library figure, so
-    // each ratio compares like with like on a machine whose load may vary.
-    const int bareRounds = 100000;
-    auto bareNow = [&] {
-        double b = BareRoundTrip(bareRounds);
+    auto echoPeer = std::make_unique<EchoPeer>();
+    EchoPeer& echo = *echoPeer;
+    if (!echo.ok() || echo.Slice(kBareSlice * 5) <= 0) {  // also warms up
+        std::fprintf(stderr, "quvrix_bench: the echo round trip failed\n");
+        return 1;
+    }
+    auto bareSlice = [&] {
+        double b = echo.Slice(kBareSlice);
         if (b <= 0) {
             std::fprintf(stderr, "quvrix_bench: the echo round trip failed\n");
             std::exit(1);
@@ -157,82 +187,114 @@ int main(int argc, char** argv) {
     HDB h = 0;
     if (int32_t r = DbOpen(nullptr, dir.c_str(), db::kSchemaFile, &h); r != 0) return Fail("DbOpen", r);
 
+    // The import: each request is timed on its own too, to show where the
+    // time of an add goes.
     std::mt19937 rng(12345);
-    const double bareAdd = bareNow();
-    // Each request of the import is timed on its own too, to show where
-    // the time of an add goes.
-    Clock::duration part[3] = {};
-    auto t0 = Clock::now();
-    for (int i = 0; i < people; ++i) {
-        db::NameFile p = MakePerson(db::kFirstPersonNumber + i, rng);
-        db::Address a = MakeAddress(i);
-        auto ta = Clock::now();
-        if (int32_t r = XDbRecordAdd(h, db::kNameFile, &p, db::kNameFileSize); r != 0)
-            return Fail("add person", r);
-        auto tb = Clock::now();
-        if (int32_t r = XDbRecordAdd(h, db::kAddress, &a, db::kAddressSize); r != 0)
-            return Fail("add address", r);
-        auto tc = Clock::now();
-        if (int32_t r = DbSetAdd(h, db::kNameFile, db::kAddress); r != 0) return Fail("connect address", r);
-        auto td = Clock::now();
-        part[0] += tb - ta;
-        part[1] += tc - tb;
-        part[2] += td - tc;
+    Figure add, addPerson, part[3];
+    double addTotal = 0;
+    const int personsPerSlice = std::max(1, kSlice / 3);
+    for (int first = 0; first < people; first += personsPerSlice) {
+        const int last = std::min(people, first + personsPerSlice);
+        const double b = bareSlice();
+        Clock::duration spent[3] = {};
+        for (int i = first; i < last; ++i) {
+            db::NameFile p = MakePerson(db::kFirstPersonNumber + i, rng);
+            db::Address a = MakeAddress(i);
+            auto ta = Clock::now();
+            if (int32_t r = XDbRecordAdd(h, db::kNameFile, &p, db::kNameFileSize); r != 0)
+                return Fail("add person", r);
+            auto tb = Clock::now();
+            if (int32_t r = XDbRecordAdd(h, db::kAddress, &a, db::kAddressSize); r != 0)
+                return Fail("add address", r);
+            auto tc = Clock::now();
+            if (int32_t r = DbSetAdd(h, db::kNameFile, db::kAddress); r != 0)
+                return Fail("connect address", r);
+            auto td = Clock::now();
+            spent[0] += tb - ta;
+            spent[1] += tc - tb;
+            spent[2] += td - tc;
+        }
+        const int n = last - first;
+        const double all = Micros(spent[0] + spent[1] + spent[2]);
+        addTotal += all;
+        add.Add(all / (3.0 * n), b);
+        addPerson.Add(all / n, b);
+        for (int k = 0; k < 3; ++k) part[k].Add(Micros(spent[k]) / n, b);
     }
-    const double addTotal = Micros(Clock::now() - t0);
+
+    Figure byKey;
+    std::uniform_int_distribution<int32_t> pick(db::kFirstPersonNumber, db::kFirstPersonNumber + people - 1);
+    for (int done = 0; done < people;) {
+        const int n = std::min(kSlice, people - done);
+        const double b = bareSlice();
+        auto t0 = Clock::now();
+        for (int i = 0; i < n; ++i) {
+            db::NameFile p{};
+            int32_t key = pick(rng);
+            if (int32_t r =
+                    XDbRecordGetByKey(h, db::kNameFile, db::kKeyNumber, &p, db::kNameFileSize, &key, 4);
+                r != 0) {
+                return Fail("get by key", r);
+            }
+            if (p.lNbr != key) return Fail("get by key (wrong person)", 0);
+        }
+        byKey.Add(Micros(Clock::now() - t0) / n, b);
+        done += n;
+    }
+
+    Figure walk;
+    int walked = 0;
+    int32_t r = 0;
+    for (bool first = true; r == 0; first = false) {
+        const double b = bareSlice();
+        int n = 0;
+        auto t0 = Clock::now();
+        for (; n < kSlice && r == 0; ++n) {
+            db::NameFile p{};
+            r = first && n == 0 ? XDbRecordGetFirst(h, db::kNameFile, db::kKeyLastName, &p, db::kNameFileSize)
+                                : XDbRecordGetNext(h, db::kNameFile, db::kKeyLastName, &p, db::kNameFileSize);
+            if (r == 0) ++walked;
+        }
+        if (n == kSlice || walk.lib.empty()) walk.Add(Micros(Clock::now() - t0) / n, b);
+    }
+    if (r != db::kStatusEndOfKey || walked != people) return Fail("last-name walk", r);
 
     // A request with no storage work: the library, the transport and the
     // server's loop alone.
-    const double bareNull = bareNow();
-    t0 = Clock::now();
-    for (int i = 0; i < people; ++i) {
-        int16_t clients = 0;
-        if (int32_t r = DbGetNbrClients(h, &clients); r != 0) return Fail("DbGetNbrClients", r);
-    }
-    const double nullRequest = Micros(Clock::now() - t0) / people;
-
-    const int lookups = people;
-    std::uniform_int_distribution<int32_t> pick(db::kFirstPersonNumber, db::kFirstPersonNumber + people - 1);
-    const double bareByKey = bareNow();
-    t0 = Clock::now();
-    for (int i = 0; i < lookups; ++i) {
-        db::NameFile p{};
-        int32_t key = pick(rng);
-        if (int32_t r = XDbRecordGetByKey(h, db::kNameFile, db::kKeyNumber, &p, db::kNameFileSize, &key, 4);
-            r != 0) {
-            return Fail("get by key", r);
+    Figure null;
+    for (int done = 0; done < people; done += kSlice) {
+        const double b = bareSlice();
+        auto t0 = Clock::now();
+        for (int i = 0; i < kSlice; ++i) {
+            int16_t clients = 0;
+            if (int32_t rc = DbGetNbrClients(h, &clients); rc != 0) return Fail("DbGetNbrClients", rc);
         }
-        if (p.lNbr != key) return Fail("get by key (wrong person)", 0);
+        null.Add(Micros(Clock::now() - t0) / kSlice, b);
     }
-    const double byKey = Micros(Clock::now() - t0) / lookups;
-
-    const double bareWalk = bareNow();
-    t0 = Clock::now();
-    int walked = 0;
-    db::NameFile p{};
-    int32_t r = XDbRecordGetFirst(h, db::kNameFile, db::kKeyLastName, &p, db::kNameFileSize);
-    for (; r == 0; r = XDbRecordGetNext(h, db::kNameFile, db::kKeyLastName, &p, db::kNameFileSize)) ++walked;
-    const double walk = Micros(Clock::now() - t0) / (walked + 1);
-    if (r != db::kStatusEndOfKey || walked != people) return Fail("last-name walk", r);
 
     DbClose(h);
+    echoPeer.reset();
     // The server, started by the library as this process's child, leaves
     // after its last client; wait for it before removing its files.
-    while (waitpid(-1, nullptr, 0) > 0) {
+    while (wait(nullptr) > 0) {
     }
     std::error_code ec;
     fs::remove_all(dbTemplate, ec);
     fs::remove_all(rtTemplate, ec);
 
-    const Row rows[] = {
-        {"XDbRecordGetByKey namefile by lNbr", byKey, bareByKey, 1.5},
-        {"last-name walk, XDbRecordGetFirst/Next", walk, bareWalk, 1.5},
-        {"import add, per request", addTotal / (3.0 * people), bareAdd, 5.0},
-        {"import add, per person (3 requests)", addTotal / people, bareAdd, 0},
-        {"  of which XDbRecordAdd namefile", Micros(part[0]) / people, bareAdd, 0},
-        {"  of which XDbRecordAdd address", Micros(part[1]) / people, bareAdd, 0},
-        {"  of which DbSetAdd namefile->address", Micros(part[2]) / people, bareAdd, 0},
-        {"DbGetNbrClients (no storage work)", nullRequest, bareNull, 0},
+    struct Row {
+        const char* what;
+        const Figure* figure;
+        double goal;  // ratio to the bare round trip; 0: none
+    } rows[] = {
+        {"XDbRecordGetByKey namefile by lNbr", &byKey, 1.5},
+        {"last-name walk, XDbRecordGetFirst/Next", &walk, 1.5},
+        {"import add, per request", &add, 5.0},
+        {"import add, per person (3 requests)", &addPerson, 0},
+        {"  of which XDbRecordAdd namefile", &part[0], 0},
+        {"  of which XDbRecordAdd address", &part[1], 0},
+        {"  of which DbSetAdd namefile->address", &part[2], 0},
+        {"DbGetNbrClients (no storage work)", &null, 0},
     };
     std::printf("QUVRIX database round trip: %d people, busy poll %d us, %ld processors\n", people,
                 db::WireSpinMicros(), sysconf(_SC_NPROCESSORS_ONLN));
@@ -242,16 +304,18 @@ int main(int argc, char** argv) {
         if (std::fgets(load, sizeof load, f) != nullptr) std::printf("load average: %s", load);
         std::fclose(f);
     }
-    std::printf(
-        "bare: a %zu-byte request and a %zu-byte reply to an echo process, same transport and poll\n\n",
-        kRequestBytes, kReplyBytes);
+    std::printf("bare: a %zu-byte request and a %zu-byte reply to an echo process, same transport and poll\n",
+                kRequestBytes, kReplyBytes);
+    std::printf("medians over slices of %d requests, each beside %d bare round trips\n\n", kSlice,
+                kBareSlice);
     std::printf("%-40s %11s %11s %8s %8s\n", "", "us/request", "bare us", "x bare", "goal");
     bool allMet = true;
     for (const Row& row : rows) {
-        double ratio = row.micros / row.bare;
-        std::printf("%-40s %11.2f %11.2f %8.2f", row.what, row.micros, row.bare, ratio);
+        const double ratio = Median(row.figure->ratio);
+        std::printf("%-40s %11.2f %11.2f %8.2f", row.what, Median(row.figure->lib), Median(row.figure->bare),
+                    ratio);
         if (row.goal > 0) {
-            bool met = ratio <= row.goal;
+            const bool met = ratio <= row.goal;
             allMet = allMet && met;
             std::printf("  <= %.1f %s", row.goal, met ? "met" : "MISSED");
         }
