@@ -60,9 +60,7 @@ OrderValue SetOrder(const SetDef& s, const std::string& body) {
     return FieldValue(body, s.field);
 }
 
-std::string KeyId(const RecordDef& r, const KeyDef& k) {
-    return r.name + "." + k.name;
-}
+int64_t KeyId(const RecordDef&, const KeyDef& k) { return k.number; }
 
 // Rolls back a write transaction unless it was committed.
 class Transaction {
@@ -121,6 +119,12 @@ int32_t Host::Open(const char* dirArg, const char* schemaArg) {
     if (int32_t r = LoadSchema(dir + schemaName, &schema); r != 0) return r;
     bool created = false;
     if (int rc = store_.Open(dir + kDataFile, &created); rc != 0) return StorageError(rc);
+    for (SetDef& s : schema.sets) {
+        if (int rc = store_.SetNumber(s.id, &s.number); rc != 0) {
+            store_.Close();
+            return StorageError(rc);
+        }
+    }
     if (int32_t r = Reconcile(schema); r != 0) {
         store_.Close();
         return r;
@@ -169,11 +173,11 @@ int32_t Host::Reconcile(const Schema& schema) {
         }
     }
     for (const SetDef& s : schema.sets) {
-        if (int rc = store_.SetMembers(s.id, &rows); rc != 0) return StorageError(rc);
+        if (int rc = store_.SetMembers(s.number, &rows); rc != 0) return StorageError(rc);
         for (const auto& [member, body] : rows) {
             if (s.byField && body.size() < s.field.offset + s.field.width)
                 return StorageError(SQLITE_CORRUPT);
-            if (int rc = store_.Reorder(s.id, member, SetOrder(s, body)); rc != 0) return StorageError(rc);
+            if (int rc = store_.Reorder(s.number, member, SetOrder(s, body)); rc != 0) return StorageError(rc);
         }
     }
     if (int rc = store_.SetLayout(layout); rc != 0) return StorageError(rc);
@@ -586,18 +590,18 @@ int32_t Session::Update(int type, const uint8_t* buf) {
         if (taken) return Status(db::kStatusDuplicate);
     }
     if (int rc = st.Replace(id, body); rc != 0) return StorageError(rc);
-    if (!rec.keys.empty()) {
-        if (int rc = st.DropKeys(id); rc != 0) return StorageError(rc);
-        for (const KeyDef& k : rec.keys)
-            if (int rc = st.PutKey(KeyId(rec, k), FieldValue(body, k.field), id); rc != 0)
-                return StorageError(rc);
+    for (const KeyDef& k : rec.keys) {
+        OrderValue was = FieldValue(old, k.field), now = FieldValue(body, k.field);
+        if (was == now) continue;
+        if (int rc = st.DropKey(KeyId(rec, k), was, id); rc != 0) return StorageError(rc);
+        if (int rc = st.PutKey(KeyId(rec, k), now, id); rc != 0) return StorageError(rc);
     }
     // A connected member whose order field changed moves to its new place.
     for (const SetDef& s : schema.sets) {
         if (s.member != type || !s.byField) continue;
         OrderValue now = SetOrder(s, body);
         if (now == SetOrder(s, old)) continue;
-        if (int rc = st.Reorder(s.id, id, now); rc != 0) return StorageError(rc);
+        if (int rc = st.Reorder(s.number, id, now); rc != 0) return StorageError(rc);
     }
     if (int rc = tx.Commit(); rc != 0) return StorageError(rc);
     return 0;
@@ -619,13 +623,27 @@ int32_t Session::Delete(int type) {
         for (const SetDef& s : schema.sets) {
             if (s.owner != rtype) continue;
             std::vector<int64_t> members;
-            if (int rc = st.Members(s.id, rid, &members); rc != 0) return StorageError(rc);
+            if (int rc = st.Members(s.number, rid, &members); rc != 0) return StorageError(rc);
             for (int64_t m : members)
                 if (seen.insert(m).second) work.emplace_back(m, s.member);
         }
     }
-    for (auto [rid, rtype] : work)
+    for (auto [rid, rtype] : work) {
+        const RecordDef& rec = schema.records[static_cast<size_t>(rtype)];
+        if (!rec.keys.empty()) {
+            std::string rbody;
+            bool found = rid == id;
+            if (found)
+                rbody = body;
+            else if (int rc = st.Body(rid, rec.name, &rbody, &found); rc != 0)
+                return StorageError(rc);
+            if (!found || rbody.size() != rec.size) return StorageError(SQLITE_CORRUPT);
+            for (const KeyDef& k : rec.keys)
+                if (int rc = st.DropKey(KeyId(rec, k), FieldValue(rbody, k.field), rid); rc != 0)
+                    return StorageError(rc);
+        }
         if (int rc = st.Erase(rid); rc != 0) return StorageError(rc);
+    }
     if (int rc = tx.Commit(); rc != 0) return StorageError(rc);
     for (auto [rid, rtype] : work)
         if (current_[static_cast<size_t>(rtype)] == rid) SetCurrent(rtype, 0);
@@ -650,7 +668,7 @@ int32_t Session::SetRead(int set, Seek how, uint8_t* buf) {
             // The member may have moved since (its order field changed).
             int64_t seq = 0, of = 0;
             OrderValue ord;
-            if (int rc = host_.store_.Membership(s.id, p.member, &seq, &of, &ord); rc != 0)
+            if (int rc = host_.store_.Membership(s.number, p.member, &seq, &of, &ord); rc != 0)
                 return StorageError(rc);
             if (seq != 0 && of == owner) {
                 fromOrd = ord;
@@ -661,7 +679,7 @@ int32_t Session::SetRead(int set, Seek how, uint8_t* buf) {
     int64_t member = 0, seq = 0;
     OrderValue ord;
     std::string body;
-    if (int rc = host_.store_.SetSeek(s.id, owner, how, fromOrd, fromSeq, &member, &ord, &seq, &body);
+    if (int rc = host_.store_.SetSeek(s.number, owner, how, fromOrd, fromSeq, &member, &ord, &seq, &body);
         rc != 0)
         return StorageError(rc);
     if (member == 0)
@@ -683,7 +701,7 @@ int32_t Session::SetOwner(int set, uint8_t* buf) {
     if (int32_t r = Current(s.member, &member, &memberBody); r != 0) return r;
     int64_t seq = 0, owner = 0;
     OrderValue ord;
-    if (int rc = host_.store_.Membership(s.id, member, &seq, &owner, &ord); rc != 0) return StorageError(rc);
+    if (int rc = host_.store_.Membership(s.number, member, &seq, &owner, &ord); rc != 0) return StorageError(rc);
     if (seq == 0) return Status(db::kStatusNotConnected);
     std::string body;
     bool found = false;
@@ -706,10 +724,10 @@ int32_t Session::SetAdd(int set) {
     if (int rc = tx.Begin(); rc != 0) return StorageError(rc);
     int64_t seq = 0, of = 0;
     OrderValue was;
-    if (int rc = st.Membership(s.id, member, &seq, &of, &was); rc != 0) return StorageError(rc);
+    if (int rc = st.Membership(s.number, member, &seq, &of, &was); rc != 0) return StorageError(rc);
     if (seq != 0) return Status(db::kStatusConnected);
     OrderValue ord = SetOrder(s, body);
-    if (int rc = st.Connect(s.id, owner, member, ord, &seq); rc != 0) return StorageError(rc);
+    if (int rc = st.Connect(s.number, owner, member, ord, &seq); rc != 0) return StorageError(rc);
     if (int rc = tx.Commit(); rc != 0) return StorageError(rc);
     pos_[static_cast<size_t>(set)] = Position{Position::kOn, owner, member, std::move(ord), seq};
     return 0;
@@ -725,7 +743,7 @@ int32_t Session::SetDelete(int set) {
     if (p.state != Position::kOn || p.owner != owner) return Status(db::kStatusNotConnected);
     int64_t seq = 0, of = 0;
     OrderValue ord;
-    if (int rc = st.Membership(s.id, p.member, &seq, &of, &ord); rc != 0) return StorageError(rc);
+    if (int rc = st.Membership(s.number, p.member, &seq, &of, &ord); rc != 0) return StorageError(rc);
     if (seq == 0 || of != owner) return Status(db::kStatusNotConnected);
     Transaction tx(st);
     if (int rc = tx.Begin(); rc != 0) return StorageError(rc);

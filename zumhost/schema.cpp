@@ -111,6 +111,7 @@ int32_t ParseSchema(std::string_view text, Schema* out) {
     *out = Schema{};
     int lineNo = 0;
     bool keyAllowed = false;  // the previous declaration was a record or a key
+    int keyCount = 0;
     size_t pos = 0;
     auto fail = [&] { return db::MakeResult(db::kStatusSchema, static_cast<int16_t>(lineNo)); };
     while (pos < text.size()) {
@@ -137,6 +138,7 @@ int32_t ParseSchema(std::string_view text, Schema* out) {
             RecordDef& rec = out->records.back();
             KeyDef key;
             key.name = std::string(t[1]);
+            key.number = keyCount++;
             if (out->FindKey(type, key.name) >= 0) return fail();
             if (!ParseField(t[2], t[3], t[4], rec.size, &key.field)) return fail();
             if (t[5] == "unique")

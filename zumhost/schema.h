@@ -36,6 +36,7 @@ struct KeyDef {
     std::string name;
     FieldDef field;
     bool unique = false;
+    int number = 0;  // position among all keys of the schema
 };
 
 struct RecordDef {
@@ -51,7 +52,8 @@ struct SetDef {
     bool byField = false;  // false: connection order
     std::string fieldName;
     FieldDef field;
-    std::string id;  // "owner>member", the set's name in storage
+    std::string id;      // "owner>member", the set's name in storage
+    int64_t number = 0;  // its number in storage, set when a database opens
 };
 
 struct Schema {

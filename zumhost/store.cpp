@@ -10,21 +10,21 @@ namespace {
 
 const char* const kSchemaSql =
     "CREATE TABLE IF NOT EXISTS records("
-    "  id INTEGER PRIMARY KEY AUTOINCREMENT, type TEXT NOT NULL, body BLOB NOT NULL);"
+    "  id INTEGER PRIMARY KEY, type TEXT NOT NULL, body BLOB NOT NULL);"
     "CREATE TABLE IF NOT EXISTS keyvals("
-    "  kname TEXT NOT NULL, val NOT NULL, id INTEGER NOT NULL, PRIMARY KEY(kname, val, id)) WITHOUT ROWID;"
-    "CREATE INDEX IF NOT EXISTS keyvals_id ON keyvals(id);"
+    "  k INTEGER NOT NULL, val NOT NULL, id INTEGER NOT NULL, PRIMARY KEY(k, val, id)) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS sets(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
     "CREATE TABLE IF NOT EXISTS members("
-    "  seq INTEGER PRIMARY KEY AUTOINCREMENT, sname TEXT NOT NULL, owner INTEGER NOT NULL,"
+    "  seq INTEGER PRIMARY KEY, s INTEGER NOT NULL, owner INTEGER NOT NULL,"
     "  mem INTEGER NOT NULL, ord NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS members_order ON members(sname, owner, ord, seq);"
-    "CREATE UNIQUE INDEX IF NOT EXISTS members_of ON members(mem, sname);"
+    "CREATE INDEX IF NOT EXISTS members_order ON members(s, owner, ord, seq);"
+    "CREATE UNIQUE INDEX IF NOT EXISTS members_of ON members(mem, s);"
     "CREATE TABLE IF NOT EXISTS meta(name TEXT PRIMARY KEY, value TEXT NOT NULL);";
 
-#define KEY_SEEK "SELECT k.id, r.body FROM keyvals k JOIN records r ON r.id = k.id WHERE k.kname = ?1 "
-#define SET_SEEK                                                                        \
+#define KEY_SEEK "SELECT k.id, r.body FROM keyvals k JOIN records r ON r.id = k.id WHERE k.k = ?1 "
+#define SET_SEEK                                                                         \
     "SELECT m.mem, m.ord, m.seq, r.body FROM members m JOIN records r ON r.id = m.mem " \
-    "WHERE m.sname = ?1 AND m.owner = ?2 "
+    "WHERE m.s = ?1 AND m.owner = ?2 "
 
 // Indexed by Store::StmtId.
 const char* const kSql[] = {
@@ -32,29 +32,31 @@ const char* const kSql[] = {
     "COMMIT",
     "ROLLBACK",
     "SELECT body FROM records WHERE id = ?1 AND type = ?2",
-    "INSERT INTO records(type, body) VALUES(?1, ?2)",
+    "INSERT INTO records(id, type, body) VALUES(?3, ?1, ?2)",
     "UPDATE records SET body = ?2 WHERE id = ?1",
     "DELETE FROM records WHERE id = ?1",
-    "DELETE FROM keyvals WHERE id = ?1",
     "DELETE FROM members WHERE mem = ?1",
-    "INSERT INTO keyvals(kname, val, id) VALUES(?1, ?2, ?3)",
-    "SELECT 1 FROM keyvals WHERE kname = ?1 AND val = ?2 AND id <> ?3 LIMIT 1",
+    "INSERT INTO keyvals(k, val, id) VALUES(?1, ?2, ?3)",
+    "DELETE FROM keyvals WHERE k = ?1 AND val = ?2 AND id = ?3",
+    "SELECT 1 FROM keyvals WHERE k = ?1 AND val = ?2 AND id <> ?3 LIMIT 1",
     KEY_SEEK "ORDER BY k.val, k.id LIMIT 1",
     KEY_SEEK "ORDER BY k.val DESC, k.id DESC LIMIT 1",
     KEY_SEEK "AND (k.val, k.id) > (?2, ?3) ORDER BY k.val, k.id LIMIT 1",
     KEY_SEEK "AND (k.val, k.id) < (?2, ?3) ORDER BY k.val DESC, k.id DESC LIMIT 1",
     KEY_SEEK "AND k.val = ?2 ORDER BY k.id LIMIT 1",
-    "SELECT seq, owner, ord FROM members WHERE mem = ?2 AND sname = ?1",
-    "INSERT INTO members(sname, owner, mem, ord) VALUES(?1, ?2, ?3, ?4)",
+    "SELECT seq, owner, ord FROM members WHERE mem = ?2 AND s = ?1",
+    "INSERT INTO members(seq, s, owner, mem, ord) VALUES(?5, ?1, ?2, ?3, ?4)",
     "DELETE FROM members WHERE seq = ?1",
-    "UPDATE members SET ord = ?3 WHERE mem = ?2 AND sname = ?1",
+    "UPDATE members SET ord = ?3 WHERE mem = ?2 AND s = ?1",
     SET_SEEK "ORDER BY m.ord, m.seq LIMIT 1",
     SET_SEEK "ORDER BY m.ord DESC, m.seq DESC LIMIT 1",
     SET_SEEK "AND (m.ord, m.seq) > (?3, ?4) ORDER BY m.ord, m.seq LIMIT 1",
     SET_SEEK "AND (m.ord, m.seq) < (?3, ?4) ORDER BY m.ord DESC, m.seq DESC LIMIT 1",
-    "SELECT mem FROM members WHERE sname = ?1 AND owner = ?2",
+    "SELECT mem FROM members WHERE s = ?1 AND owner = ?2",
+    "SELECT id FROM sets WHERE name = ?1",
+    "INSERT INTO sets(name) VALUES(?1)",
     "SELECT id, body FROM records WHERE type = ?1",
-    "SELECT m.mem, r.body FROM members m JOIN records r ON r.id = m.mem WHERE m.sname = ?1",
+    "SELECT m.mem, r.body FROM members m JOIN records r ON r.id = m.mem WHERE m.s = ?1",
     "DELETE FROM keyvals",
     "SELECT value FROM meta WHERE name = 'layout'",
     "INSERT OR REPLACE INTO meta(name, value) VALUES('layout', ?1)",
@@ -162,6 +164,7 @@ int Store::Open(const std::string& path, bool* created) {
         else
             Exec("ROLLBACK");
     }
+    if (rc == SQLITE_OK) rc = LoadCounters();
     if (rc == SQLITE_OK) {
         // The journal mode must really be WAL: a file that refuses it would
         // break the durability promise silently.
@@ -190,6 +193,20 @@ void Store::Close() {
     Checkpoint();
     sqlite3_close(db_);
     db_ = nullptr;
+}
+
+int Store::LoadCounters() {
+    for (auto [sql, counter] : {std::pair{"SELECT coalesce(max(id), 0) + 1 FROM records", &nextId_},
+                                std::pair{"SELECT coalesce(max(seq), 0) + 1 FROM members", &nextSeq_}}) {
+        sqlite3_stmt* s = nullptr;
+        int rc = sqlite3_prepare_v2(db_, sql, -1, &s, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) *counter = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+    }
+    return SQLITE_OK;
 }
 
 int Store::Checkpoint() {
@@ -247,8 +264,9 @@ int Store::Insert(const std::string& type, const std::string& body, int64_t* id)
     PREPARE(s, kInsert);
     BindText(s.get(), 1, type);
     BindBlob(s.get(), 2, body);
+    sqlite3_bind_int64(s.get(), 3, nextId_);
     int rc = Run(s.get());
-    *id = rc == SQLITE_OK ? sqlite3_last_insert_rowid(db_) : 0;
+    *id = rc == SQLITE_OK ? nextId_++ : 0;
     return rc;
 }
 
@@ -260,8 +278,7 @@ int Store::Replace(int64_t id, const std::string& body) {
 }
 
 int Store::Erase(int64_t id) {
-    int rc = DropKeys(id);
-    if (rc != SQLITE_OK) return rc;
+    int rc;
     {
         PREPARE(s, kEraseMembers);
         sqlite3_bind_int64(s.get(), 1, id);
@@ -273,24 +290,26 @@ int Store::Erase(int64_t id) {
     return Run(s.get());
 }
 
-int Store::PutKey(const std::string& key, const OrderValue& v, int64_t id) {
+int Store::PutKey(int64_t key, const OrderValue& v, int64_t id) {
     PREPARE(s, kPutKey);
-    BindText(s.get(), 1, key);
+    sqlite3_bind_int64(s.get(), 1, key);
     BindValue(s.get(), 2, v);
     sqlite3_bind_int64(s.get(), 3, id);
     return Run(s.get());
 }
 
-int Store::DropKeys(int64_t id) {
-    PREPARE(s, kEraseKeys);
-    sqlite3_bind_int64(s.get(), 1, id);
+int Store::DropKey(int64_t key, const OrderValue& v, int64_t id) {
+    PREPARE(s, kDropKey);
+    sqlite3_bind_int64(s.get(), 1, key);
+    BindValue(s.get(), 2, v);
+    sqlite3_bind_int64(s.get(), 3, id);
     return Run(s.get());
 }
 
-int Store::KeyTaken(const std::string& key, const OrderValue& v, int64_t exceptId, bool* taken) {
+int Store::KeyTaken(int64_t key, const OrderValue& v, int64_t exceptId, bool* taken) {
     *taken = false;
     PREPARE(s, kKeyTaken);
-    BindText(s.get(), 1, key);
+    sqlite3_bind_int64(s.get(), 1, key);
     BindValue(s.get(), 2, v);
     sqlite3_bind_int64(s.get(), 3, exceptId);
     int rc = sqlite3_step(s.get());
@@ -298,7 +317,7 @@ int Store::KeyTaken(const std::string& key, const OrderValue& v, int64_t exceptI
     return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-int Store::KeySeek(const std::string& key, Seek how, const OrderValue& v, int64_t id, int64_t* found,
+int Store::KeySeek(int64_t key, Seek how, const OrderValue& v, int64_t id, int64_t* found,
                    std::string* body) {
     *found = 0;
     StmtId sid = how == Seek::kFirst  ? kKeyFirst
@@ -307,7 +326,7 @@ int Store::KeySeek(const std::string& key, Seek how, const OrderValue& v, int64_
                  : how == Seek::kPrev ? kKeyPrev
                                       : kKeyEqual;
     PREPARE(s, sid);
-    BindText(s.get(), 1, key);
+    sqlite3_bind_int64(s.get(), 1, key);
     if (how != Seek::kFirst && how != Seek::kLast) BindValue(s.get(), 2, v);
     if (how == Seek::kNext || how == Seek::kPrev) sqlite3_bind_int64(s.get(), 3, id);
     int rc = sqlite3_step(s.get());
@@ -319,11 +338,11 @@ int Store::KeySeek(const std::string& key, Seek how, const OrderValue& v, int64_
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-int Store::Membership(const std::string& set, int64_t member, int64_t* seq, int64_t* owner, OrderValue* ord) {
+int Store::Membership(int64_t set, int64_t member, int64_t* seq, int64_t* owner, OrderValue* ord) {
     *seq = 0;
     *owner = 0;
     PREPARE(s, kMembership);
-    BindText(s.get(), 1, set);
+    sqlite3_bind_int64(s.get(), 1, set);
     sqlite3_bind_int64(s.get(), 2, member);
     int rc = sqlite3_step(s.get());
     if (rc == SQLITE_ROW) {
@@ -335,15 +354,16 @@ int Store::Membership(const std::string& set, int64_t member, int64_t* seq, int6
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-int Store::Connect(const std::string& set, int64_t owner, int64_t member, const OrderValue& ord,
+int Store::Connect(int64_t set, int64_t owner, int64_t member, const OrderValue& ord,
                    int64_t* seq) {
     PREPARE(s, kConnect);
-    BindText(s.get(), 1, set);
+    sqlite3_bind_int64(s.get(), 1, set);
     sqlite3_bind_int64(s.get(), 2, owner);
     sqlite3_bind_int64(s.get(), 3, member);
     BindValue(s.get(), 4, ord);
+    sqlite3_bind_int64(s.get(), 5, nextSeq_);
     int rc = Run(s.get());
-    *seq = rc == SQLITE_OK ? sqlite3_last_insert_rowid(db_) : 0;
+    *seq = rc == SQLITE_OK ? nextSeq_++ : 0;
     return rc;
 }
 
@@ -353,15 +373,15 @@ int Store::Disconnect(int64_t seq) {
     return Run(s.get());
 }
 
-int Store::Reorder(const std::string& set, int64_t member, const OrderValue& ord) {
+int Store::Reorder(int64_t set, int64_t member, const OrderValue& ord) {
     PREPARE(s, kReorder);
-    BindText(s.get(), 1, set);
+    sqlite3_bind_int64(s.get(), 1, set);
     sqlite3_bind_int64(s.get(), 2, member);
     BindValue(s.get(), 3, ord);
     return Run(s.get());
 }
 
-int Store::SetSeek(const std::string& set, int64_t owner, Seek how, const OrderValue& ord, int64_t seq,
+int Store::SetSeek(int64_t set, int64_t owner, Seek how, const OrderValue& ord, int64_t seq,
                    int64_t* member, OrderValue* foundOrd, int64_t* foundSeq, std::string* body) {
     *member = 0;
     StmtId sid = how == Seek::kFirst  ? kSetFirst
@@ -370,7 +390,7 @@ int Store::SetSeek(const std::string& set, int64_t owner, Seek how, const OrderV
                                       : kSetPrev;
     if (how == Seek::kEqual) return SQLITE_MISUSE;
     PREPARE(s, sid);
-    BindText(s.get(), 1, set);
+    sqlite3_bind_int64(s.get(), 1, set);
     sqlite3_bind_int64(s.get(), 2, owner);
     if (how == Seek::kNext || how == Seek::kPrev) {
         BindValue(s.get(), 3, ord);
@@ -387,10 +407,10 @@ int Store::SetSeek(const std::string& set, int64_t owner, Seek how, const OrderV
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-int Store::Members(const std::string& set, int64_t owner, std::vector<int64_t>* out) {
+int Store::Members(int64_t set, int64_t owner, std::vector<int64_t>* out) {
     out->clear();
     PREPARE(s, kMembers);
-    BindText(s.get(), 1, set);
+    sqlite3_bind_int64(s.get(), 1, set);
     sqlite3_bind_int64(s.get(), 2, owner);
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) out->push_back(sqlite3_column_int64(s.get(), 0));
@@ -417,10 +437,32 @@ int Store::Records(const std::string& type, std::vector<std::pair<int64_t, std::
     return Pairs(s.get(), out);
 }
 
-int Store::SetMembers(const std::string& set, std::vector<std::pair<int64_t, std::string>>* out) {
+int Store::SetMembers(int64_t set, std::vector<std::pair<int64_t, std::string>>* out) {
     PREPARE(s, kSetMembers);
-    BindText(s.get(), 1, set);
+    sqlite3_bind_int64(s.get(), 1, set);
     return Pairs(s.get(), out);
+}
+
+int Store::SetNumber(const std::string& name, int64_t* number) {
+    *number = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        {
+            PREPARE(s, kSetNumber);
+            BindText(s.get(), 1, name);
+            int rc = sqlite3_step(s.get());
+            if (rc == SQLITE_ROW) {
+                *number = sqlite3_column_int64(s.get(), 0);
+                return SQLITE_OK;
+            }
+            if (rc != SQLITE_DONE) return rc;
+        }
+        if (pass == 0) {
+            PREPARE(s, kNewSet);
+            BindText(s.get(), 1, name);
+            if (int rc = Run(s.get()); rc != SQLITE_OK) return rc;
+        }
+    }
+    return SQLITE_ERROR;
 }
 
 int Store::ClearKeys() {

@@ -1,13 +1,20 @@
 // The SQLite storage of one database: records, key entries and set
 // memberships in a single file.
 //
-// Records live in table `record` (id never reused, type name, body bytes).
-// Every key of a record has one row in `keyval` (key id "type.key", value,
-// record id); key order is (value, id), so equal values keep the order the
-// records were stored in. A set membership is one row in `member` (seq,
-// set id, owner, member, order value); set order is (order value, seq), and
-// seq grows with every connection, so equal order values (and connection
-// ordered sets, whose order value is 0) keep the order of connection.
+// Records live in table `records` (id, type name, body bytes). Every key of
+// a record has one row in `keyvals` (key number, value, record id); key
+// order is (value, id), so equal values keep the order the records were
+// stored in. A set membership is one row in `members` (seq, set number,
+// owner, member, order value); set order is (order value, seq), and seq
+// grows with every connection, so equal order values (and connection
+// ordered sets, whose order value is 0) keep the order of connection. Set
+// numbers are given out once per set name and kept in `sets`; key numbers
+// are positions in the schema, and the key entries are built anew whenever
+// the schema changes.
+//
+// Record ids and seqs are given out from counters that start above the
+// largest in the file, so one server never uses an id twice; a session's
+// current record cannot turn into another record.
 //
 // All statements are prepared once with bound parameters. Calls return 0 or
 // the SQLite result code of the failure; they do not throw.
@@ -63,35 +70,37 @@ class Store {
     int Body(int64_t id, const std::string& type, std::string* body, bool* found);
     int Insert(const std::string& type, const std::string& body, int64_t* id);
     int Replace(int64_t id, const std::string& body);
-    // Removes the record, its key entries and its memberships as member.
+    // Removes the record and its memberships as member (its key entries go
+    // with DropKey).
     int Erase(int64_t id);
 
-    int PutKey(const std::string& key, const OrderValue& v, int64_t id);
-    int DropKeys(int64_t id);
+    int PutKey(int64_t key, const OrderValue& v, int64_t id);
+    int DropKey(int64_t key, const OrderValue& v, int64_t id);
     // Whether another record than exceptId holds value v under the key.
-    int KeyTaken(const std::string& key, const OrderValue& v, int64_t exceptId, bool* taken);
+    int KeyTaken(int64_t key, const OrderValue& v, int64_t exceptId, bool* taken);
     // The record found from (v, id) in key order, or *found = 0. kFirst and
     // kLast ignore v and id; kEqual takes the first record whose value is v.
-    int KeySeek(const std::string& key, Seek how, const OrderValue& v, int64_t id, int64_t* found,
-                std::string* body);
+    int KeySeek(int64_t key, Seek how, const OrderValue& v, int64_t id, int64_t* found, std::string* body);
 
+    // The number of the set with that name, given out on first use.
+    int SetNumber(const std::string& name, int64_t* number);
     // The membership of record member in the set: *seq = 0 when it is not
     // connected.
-    int Membership(const std::string& set, int64_t member, int64_t* seq, int64_t* owner, OrderValue* ord);
-    int Connect(const std::string& set, int64_t owner, int64_t member, const OrderValue& ord, int64_t* seq);
+    int Membership(int64_t set, int64_t member, int64_t* seq, int64_t* owner, OrderValue* ord);
+    int Connect(int64_t set, int64_t owner, int64_t member, const OrderValue& ord, int64_t* seq);
     int Disconnect(int64_t seq);
     // Sets a connected member's order value anew (after its record changed).
-    int Reorder(const std::string& set, int64_t member, const OrderValue& ord);
+    int Reorder(int64_t set, int64_t member, const OrderValue& ord);
     // The owner's member found from (ord, seq) in set order, or *member = 0.
-    int SetSeek(const std::string& set, int64_t owner, Seek how, const OrderValue& ord, int64_t seq,
-                int64_t* member, OrderValue* foundOrd, int64_t* foundSeq, std::string* body);
+    int SetSeek(int64_t set, int64_t owner, Seek how, const OrderValue& ord, int64_t seq, int64_t* member,
+                OrderValue* foundOrd, int64_t* foundSeq, std::string* body);
     // All members of the owner in the set.
-    int Members(const std::string& set, int64_t owner, std::vector<int64_t>* out);
+    int Members(int64_t set, int64_t owner, std::vector<int64_t>* out);
 
     // For rebuilding what depends on the schema. Every record of a type,
     // every member of a set (with its body), the stored schema layout.
     int Records(const std::string& type, std::vector<std::pair<int64_t, std::string>>* out);
-    int SetMembers(const std::string& set, std::vector<std::pair<int64_t, std::string>>* out);
+    int SetMembers(int64_t set, std::vector<std::pair<int64_t, std::string>>* out);
     int ClearKeys();
     // The layout the key entries and set orders were built for; found false
     // when none was stored yet.
@@ -107,9 +116,9 @@ class Store {
         kInsert,
         kReplace,
         kEraseRecord,
-        kEraseKeys,
         kEraseMembers,
         kPutKey,
+        kDropKey,
         kKeyTaken,
         kKeyFirst,
         kKeyLast,
@@ -125,6 +134,8 @@ class Store {
         kSetNext,
         kSetPrev,
         kMembers,
+        kSetNumber,
+        kNewSet,
         kRecords,
         kSetMembers,
         kClearKeys,
@@ -134,9 +145,12 @@ class Store {
     };
     sqlite3_stmt* Stmt(StmtId id);
     int Exec(const char* sql);
+    int LoadCounters();
 
     sqlite3* db_ = nullptr;
     uint64_t generation_ = 1;
+    int64_t nextId_ = 1;
+    int64_t nextSeq_ = 1;
     sqlite3_stmt* stmts_[kStmtCount] = {};
 };
 

@@ -145,6 +145,15 @@ TEST_F(Engine, NumberKeyHitMissDuplicateAndSignedOrder) {
     r.lNbr = 1001;
     std::strcpy(r.szlName, "Renamed");
     EXPECT_EQ(c().Update(kNameFile, r), 0);
+    // The key entries followed the update: the new name finds the person,
+    // and a walk meets everyone once.
+    ASSERT_EQ(c().ByKey(kNameFile, db::kKeyLastName, r, "Renamed", 8), 0);
+    EXPECT_EQ(r.lNbr, 1001);
+    std::vector<std::string> names;
+    for (int16_t s = c().Key(db::kReqRecordGetFirst, kNameFile, db::kKeyLastName, r); s == 0;
+         s = c().Key(db::kReqRecordGetNext, kNameFile, db::kKeyLastName, r))
+        names.push_back(r.szlName);
+    EXPECT_EQ(names, (std::vector<std::string>{"P", "P", "Renamed"}));
 
     ASSERT_EQ(c().Key(db::kReqRecordGetFirst, kNameFile, db::kKeyNumber, r), 0);
     EXPECT_EQ(r.lNbr, -7) << "long keys compare as signed numbers";
