@@ -13,5 +13,6 @@ void RegisterMenuResources();
 void RegisterShellDialogs();
 void RegisterIcons();
 void RegisterCatalogueDialogs();
+void RegisterSubsetDialogs();
 
 }  // namespace quv
