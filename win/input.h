@@ -49,6 +49,15 @@ bool OpenPopup(HWND window, int pos);
 // then, unless the item is grayed or disabled, the window gets WM_COMMAND
 // with the id. False when there is no such enabled item.
 bool ChooseMenuItem(HWND window, UINT id);
+// For drivers that show menus themselves: a popup of the window's menu bar
+// or system menu (or one nested in them) is about to open:
+// WM_INITMENUPOPUP with the popup and MAKELONG(its position, whether it is
+// the system menu). False when the popup is not the window's.
+bool MenuOpening(HWND window, HMENU popup);
+// For drivers that show menus themselves: the user picked item `id` of the
+// window's menu bar (WM_COMMAND) or system menu (WM_SYSCOMMAND). False when
+// there is no such item or it is grayed or disabled.
+bool MenuPicked(HWND window, UINT id);
 // Opens the system menu (WM_INITMENUPOPUP with MAKELONG(0, TRUE)) and
 // chooses the item: WM_SYSCOMMAND with the id.
 bool ChooseSystemMenuItem(HWND window, UINT id);

@@ -95,3 +95,21 @@ TEST_F(MenuTest, DestroyingTheWindowFreesItsMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuTest, DriverShownMenusReportOpeningAndPicks) {
+    HMENU more = GetSubMenu(GetSubMenu(menu, 2), 1);
+    EXPECT_TRUE(win::input::MenuOpening(main, more));
+    EXPECT_TRUE(win::input::MenuOpening(main, GetSystemMenu(main, FALSE)));
+    EXPECT_FALSE(win::input::MenuOpening(main, CreatePopupMenu()));
+    EXPECT_TRUE(win::input::MenuPicked(main, 300));
+    EXPECT_FALSE(win::input::MenuPicked(main, 124));  // grayed
+    EXPECT_TRUE(win::input::MenuPicked(main, SC_MAXIMIZE));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"WM_INITMENUPOPUP 1 0", "WM_INITMENUPOPUP 0 1", "WM_COMMAND 300 0",
+                                        "WM_SYSCOMMAND " + std::to_string(SC_MAXIMIZE)}));
+    EXPECT_TRUE(IsZoomed(main));
+}
+
+}  // namespace

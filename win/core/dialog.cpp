@@ -195,7 +195,8 @@ int DialogBox(HINSTANCE hInst, LPCSTR name, HWND owner, DLGPROC proc) {
 }
 
 int DialogBoxParam(HINSTANCE, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
-    if (owner != nullptr && !IsWindow(owner)) owner = nullptr;
+    // A control given as owner stands for its top-level window.
+    owner = TopLevelOf(owner);
     HWND hDlg = CreateDialogCore(name, owner, proc, param, true);
     if (hDlg == nullptr) return -1;
     int result = 0;
@@ -221,7 +222,7 @@ HWND CreateDialog(HINSTANCE hInst, LPCSTR name, HWND owner, DLGPROC proc) {
 }
 
 HWND CreateDialogParam(HINSTANCE, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
-    if (owner != nullptr && !IsWindow(owner)) owner = nullptr;
+    owner = TopLevelOf(owner);
     return CreateDialogCore(name, owner, proc, param, false);
 }
 

@@ -188,6 +188,58 @@ bool ChooseSystemMenuItem(HWND window, UINT id) {
     return true;
 }
 
+namespace {
+
+// The position of `popup` inside `menu` or one of its popups; -1 if none.
+int PositionIn(HMENU menu, HMENU popup) {
+    int n = GetMenuItemCount(menu);
+    for (int i = 0; i < n; ++i) {
+        HMENU sub = GetSubMenu(menu, i);
+        if (sub == popup) return i;
+        if (sub != nullptr) {
+            int inner = PositionIn(sub, popup);
+            if (inner >= 0) return inner;
+        }
+    }
+    return -1;
+}
+
+bool Enabled(HMENU menu, UINT id) {
+    UINT state = GetMenuState(menu, id, MF_BYCOMMAND);
+    return state != static_cast<UINT>(-1) && !(state & (MF_GRAYED | MF_DISABLED));
+}
+
+}  // namespace
+
+bool MenuOpening(HWND window, HMENU popup) {
+    if (!Reachable(window)) return false;
+    Window* w = Find(window);
+    if (popup != nullptr && popup == w->sysMenu) {
+        SendMessage(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELONG(0, TRUE));
+        return true;
+    }
+    int pos = PositionIn(w->menu, popup);
+    if (pos < 0) return false;
+    SendMessage(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup),
+                MAKELONG(static_cast<WORD>(pos), FALSE));
+    return true;
+}
+
+bool MenuPicked(HWND window, UINT id) {
+    if (!Reachable(window)) return false;
+    Window* w = Find(window);
+    HMENU bar = w->menu, sys = w->sysMenu;
+    if (bar != nullptr && Enabled(bar, id)) {
+        SendMessage(window, WM_COMMAND, id, 0);
+        return true;
+    }
+    if (sys != nullptr && Enabled(sys, id)) {
+        SendMessage(window, WM_SYSCOMMAND, id, 0);
+        return true;
+    }
+    return false;
+}
+
 bool Close(HWND window) {
     if (!Reachable(window)) return false;
     SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -12,12 +12,15 @@ using namespace win;
 using namespace win::core;
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    if (owner != nullptr && !IsWindow(owner)) owner = nullptr;
+    // The record keeps the owner as given; the top-level window is what the
+    // box disables.
+    HWND top = TopLevelOf(owner);
     // The box is modal: its owner takes no input until it is answered.
-    bool disable = owner != nullptr && IsWindowEnabled(owner);
-    if (disable) EnableWindow(owner, FALSE);
+    if (top == nullptr) owner = nullptr;
+    bool disable = top != nullptr && IsWindowEnabled(top);
+    if (disable) EnableWindow(top, FALSE);
     int r = Drv().MessageBox(owner, text ? text : "", caption ? caption : "Error", type);
-    if (disable && IsWindow(owner)) EnableWindow(owner, TRUE);
+    if (disable && IsWindow(top)) EnableWindow(top, TRUE);
     return r;
 }
 
