@@ -12,4 +12,10 @@ namespace quv {
 // ends with 1.
 BOOL OPENFILEPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// The new database dialog "OPEN_BOX".
+BOOL OPENPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The system parameters dialog "SYSTEM_BOX".
+BOOL SYSTEMPROC(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
+
 }  // namespace quv
