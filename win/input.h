@@ -40,7 +40,8 @@ bool SelectComboLine(HWND combo, int32_t index);
 // Tab (backwards with shift), Enter or Escape in a dialog.
 bool Key(HWND dialog, int vk, bool shift = false);
 // Clicks a scroll bar control's arrow or page area: the parent gets
-// WM_VSCROLL or WM_HSCROLL with the code and MAKELONG(position, bar).
+// WM_VSCROLL or WM_HSCROLL with the code and MAKELONG(position, bar), then
+// SB_ENDSCROLL as the mouse is released.
 bool Scroll(HWND bar, WORD code);
 // Opens popup `pos` of the window's menu bar: WM_INITMENU, then
 // WM_INITMENUPOPUP with the popup and MAKELONG(pos, FALSE).

@@ -228,8 +228,9 @@ TEST_F(DialogTest, ScrollBarAndSystemMenuReachTheDialog) {
         input::ChooseSystemMenuItem(d, SC_CLOSE);
     });
     EXPECT_EQ(Run(), IDCANCEL);
-    EXPECT_EQ(WithoutNotifications(), (std::vector<std::string>{"WM_VSCROLL 0 1", "WM_VSCROLL 1 1",
-                                                                "WM_SYSCOMMAND 570", "WM_COMMAND 2 0"}));
+    EXPECT_EQ(WithoutNotifications(),
+              (std::vector<std::string>{"WM_VSCROLL 0 1", "WM_VSCROLL 8 1", "WM_VSCROLL 1 1",
+                                        "WM_VSCROLL 8 1", "WM_SYSCOMMAND 570", "WM_COMMAND 2 0"}));
 }
 
 TEST_F(DialogTest, DialogItemHelpers) {

@@ -112,8 +112,12 @@ void Changed(HWND hwnd) {
 void TypeInto(HWND hwnd, std::string_view text) {
     EditState* e = StateOf(hwnd);
     if (e == nullptr) return;
+    std::string before = e->Text();
     bool whole = e->ReplaceSel(text);
-    Changed(hwnd);
+    // Nothing is reported for a keystroke that changed nothing (a full
+    // field); the parent still hears that the text did not fit.
+    e = StateOf(hwnd);
+    if (e != nullptr && e->Text() != before) Changed(hwnd);
     if (!whole) NotifyParent(hwnd, EN_MAXTEXT);
 }
 

@@ -140,6 +140,10 @@ bool Scroll(HWND bar, WORD code) {
     WORD pos = static_cast<WORD>(w->scroll.pos);
     HWND parent = w->parent;
     SendMessage(parent, msg, code, MAKELONG(pos, Number(bar)));
+    // Releasing the mouse ends the scrolling, as on Windows.
+    if (code != SB_ENDSCROLL && code != SB_THUMBTRACK && IsWindow(bar))
+        SendMessage(parent, msg, SB_ENDSCROLL,
+                    MAKELONG(static_cast<WORD>(Find(bar)->scroll.pos), Number(bar)));
     return true;
 }
 

@@ -94,7 +94,8 @@ HWND SetFocus(HWND hwnd) {
             t->savedFocus = hwnd;
         SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
     }
-    Drv().WindowChanged(hwnd, Change::Focus);
+    // The window that gained it may have passed the focus on already.
+    Drv().WindowChanged(s.focus, Change::Focus);
     return old;
 }
 
