@@ -279,6 +279,24 @@ TEST_F(WinTest, ButtonsCheckAndNotify) {
     EXPECT_EQ(Log().size(), 3u);
 }
 
+TEST_F(WinTest, AutoRadioButtonsClearTheirGroupOnly) {
+    HWND main = MainWindow();
+    HWND a = Child(main, "button", "Tab", BS_AUTORADIOBUTTON | WS_GROUP, 1);
+    HWND b = Child(main, "button", "Comma", BS_AUTORADIOBUTTON, 2);
+    HWND c = Child(main, "button", "Custom", BS_AUTORADIOBUTTON, 3);
+    HWND other = Child(main, "button", "Other group", BS_AUTORADIOBUTTON | WS_GROUP, 4);
+    SendMessage(other, BM_SETCHECK, 1, 0);
+    win::input::Click(a);
+    win::input::Click(c);
+    EXPECT_EQ(SendMessage(a, BM_GETCHECK, 0, 0), 0);
+    EXPECT_EQ(SendMessage(b, BM_GETCHECK, 0, 0), 0);
+    EXPECT_EQ(SendMessage(c, BM_GETCHECK, 0, 0), 1);
+    EXPECT_EQ(SendMessage(other, BM_GETCHECK, 0, 0), 1);
+    CheckRadioButton(main, 1, 3, 2);
+    EXPECT_EQ(IsDlgButtonChecked(main, 2), 1u);
+    EXPECT_EQ(IsDlgButtonChecked(main, 3), 0u);
+}
+
 TEST_F(WinTest, DropDownListShowsItsSelectedLine) {
     HWND main = MainWindow();
     HWND combo = Child(main, "combobox", "Criteria", CBS_DROPDOWNLIST | CBS_HASSTRINGS, 389);
