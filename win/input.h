@@ -65,6 +65,12 @@ bool ChooseSystemMenuItem(HWND window, UINT id);
 // The close box: WM_SYSCOMMAND SC_CLOSE.
 bool Close(HWND window);
 
+// The user moved or resized a top-level window: the core takes the new
+// rectangle (screen pixels) and the window gets WM_MOVE and WM_SIZE.
+// Maximizing, minimizing and restoring go through MenuPicked with
+// SC_MAXIMIZE, SC_MINIMIZE and SC_RESTORE, as the title bar's buttons do.
+bool Placed(HWND window, int x, int y, int cx, int cy);
+
 // For drivers that own the edit state: the user changed the text.
 void EditChanged(HWND edit);
 

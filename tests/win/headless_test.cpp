@@ -156,6 +156,12 @@ TEST_F(WinTest, ShowAndPlacementStates) {
     GetWindowRect(hidden, &r);
     EXPECT_EQ(r.right - r.left, 30);
     EXPECT_EQ(r.bottom - r.top, 40);
+    // The user drags the main window.
+    ASSERT_TRUE(win::input::Placed(main, 5, 6, 300, 200));
+    GetWindowRect(main, &r);
+    EXPECT_EQ(r.left, 5);
+    EXPECT_EQ(r.bottom, 206);
+    EXPECT_FALSE(win::input::Placed(hidden, 0, 0, 1, 1));
     EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 20);
     headless::SetSystemMetric(SM_CXSCREEN, 640);
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);

@@ -250,6 +250,15 @@ bool Close(HWND window) {
     return true;
 }
 
+bool Placed(HWND window, int x, int y, int cx, int cy) {
+    Window* w = Find(window);
+    if (w == nullptr || w->parent != nullptr) return false;
+    w->rect = RECT{x, y, x + cx, y + cy};
+    SendMessage(window, WM_MOVE, 0, MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y)));
+    SendMessage(window, WM_SIZE, 0, MAKELONG(static_cast<WORD>(cx), static_cast<WORD>(cy)));
+    return true;
+}
+
 void EditChanged(HWND edit) {
     if (!IsKind(edit, Kind::Edit)) return;
     NotifyParent(edit, EN_UPDATE);
