@@ -148,3 +148,23 @@ TEST_F(ProfileTest, KeepsCrLfFilesInCrLf) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProfileTest, WritesThroughALinkAndNeverOverSettingsItCannotRead) {
+    Write("[s]\na=1\n");
+    std::string link = dir + "/link.ini";
+    ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(WritePrivateProfileString("s", "b", "2", link.c_str()));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Read(), "[s]\na=1\nb=2\n");
+    if (geteuid() != 0) {
+        // Unreadable: the write fails and the file stays as it was.
+        chmod(file.c_str(), 0200);
+        EXPECT_FALSE(WritePrivateProfileString("s", "c", "3", file.c_str()));
+        chmod(file.c_str(), 0600);
+        EXPECT_EQ(Read(), "[s]\na=1\nb=2\n");
+    }
+}
+
+}  // namespace

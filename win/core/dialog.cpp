@@ -72,7 +72,7 @@ HWND CreateDialogCore(LPCSTR name, HWND owner, DLGPROC proc, LPARAM param, bool 
     } else if (first == nullptr && !inside) {
         SetFocus(hDlg);
     }
-    if (!modal && (t->style & WS_VISIBLE)) ShowWindow(hDlg, SW_SHOWNA);
+    if (!modal && (tpl.style & WS_VISIBLE)) ShowWindow(hDlg, SW_SHOWNA);
     return hDlg;
 }
 

@@ -81,12 +81,19 @@ struct Ini {
     std::string NewLine(std::string s) const { return crlf ? s + "\r" : s; }
 };
 
-Ini Load(const std::string& path) {
+// A missing file reads as empty; a file that exists but cannot be read sets
+// *failed, so a write never replaces settings it could not see.
+Ini Load(const std::string& path, bool* failed = nullptr) {
     Ini ini;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return ini;
+    if (!in) {
+        struct stat st {};
+        if (failed) *failed = stat(path.c_str(), &st) == 0 || errno != ENOENT;
+        return ini;
+    }
     std::stringstream ss;
     ss << in.rdbuf();
+    if (in.bad() && failed) *failed = true;
     std::string all = ss.str();
     size_t start = 0;
     while (start < all.size()) {
@@ -110,7 +117,13 @@ bool MakeFolders(const std::string& dir) {
 
 // Writes the whole file to a temporary file beside it and renames it into
 // place, so readers and crashes see the old or the new file only.
-bool Save(const std::string& path, const Ini& ini) {
+bool Save(const std::string& name, const Ini& ini) {
+    // Through a symbolic link the file it names is replaced, not the link.
+    std::string path = name;
+    if (char* real = realpath(name.c_str(), nullptr)) {
+        path = real;
+        std::free(real);
+    }
     std::string data;
     for (const auto& l : ini.lines) {
         data += l;
@@ -211,7 +224,9 @@ UINT GetInt(LPCSTR section, LPCSTR key, int def, const std::string& path) {
 
 BOOL Write(LPCSTR section, LPCSTR key, LPCSTR value, const std::string& path, bool makeFolder) {
     if (section == nullptr) return TRUE;  // a cache flush on Windows; nothing is cached here
-    Ini ini = Load(path);
+    bool failed = false;
+    Ini ini = Load(path, &failed);
+    if (failed) return FALSE;
     size_t h = 0, e = 0;
     bool have = ini.Section(section, &h, &e);
     if (key == nullptr) {
