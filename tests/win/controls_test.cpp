@@ -340,6 +340,9 @@ TEST(DriverTest, EditStateComesFromTheDriverAndListChangesReachIt) {
     win::headless::Install();
     WidgetDriver driver;
     win::SetDriver(&driver);
+    struct Restore {
+        ~Restore() { win::headless::Install(); }
+    } restore;
     HWND top = CreateWindow("static", "top", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
                             nullptr, nullptr);
     HWND edit =
@@ -364,7 +367,6 @@ TEST(DriverTest, EditStateComesFromTheDriverAndListChangesReachIt) {
     SendMessage(list, LB_DELETESTRING, 1, 0);
     EXPECT_EQ(driver.inserted, (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {0, 1}}));
     EXPECT_EQ(driver.removed, (std::vector<int32_t>{1}));
-    win::headless::Install();
 }
 
 }  // namespace
