@@ -229,6 +229,13 @@ TEST_F(EditTest, SettingTheTextClearsModifiedAndUndo) {
     EXPECT_EQ(Text(), "loaded");
     SendMessage(edit, EM_SETMODIFY, TRUE, 0);
     EXPECT_TRUE(SendMessage(edit, EM_GETMODIFY, 0, 0));
+    // A single-line edit reports the new text; a multi-line one does not.
+    HWND memo = Child(main, "edit", "", ES_MULTILINE, 397);
+    Log().clear();
+    SetWindowText(edit, "a");
+    SetWindowText(memo, "b");
+    EXPECT_EQ(Log(), (std::vector<std::string>{"WM_COMMAND 398 " + std::to_string(EN_UPDATE),
+                                              "WM_COMMAND 398 " + std::to_string(EN_CHANGE)}));
 }
 
 TEST_F(EditTest, UndoRestoresTheTextBeforeTheLastChangeAndRedoes) {

@@ -139,7 +139,12 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_SETTEXT:
             e.SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
-            Changed(hwnd);
+            // As on Windows, a multi-line edit tells its parent nothing when
+            // the program sets its text.
+            if (multi)
+                Drv().WindowChanged(hwnd, Change::Text);
+            else
+                Changed(hwnd);
             return TRUE;
         case WM_GETTEXT:
             return CopyOut(e.Text(), reinterpret_cast<char*>(lParam), static_cast<int>(wParam));
