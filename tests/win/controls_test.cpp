@@ -235,7 +235,7 @@ TEST_F(EditTest, SettingTheTextClearsModifiedAndUndo) {
     SetWindowText(edit, "a");
     SetWindowText(memo, "b");
     EXPECT_EQ(Log(), (std::vector<std::string>{"WM_COMMAND 398 " + std::to_string(EN_UPDATE),
-                                              "WM_COMMAND 398 " + std::to_string(EN_CHANGE)}));
+                                               "WM_COMMAND 398 " + std::to_string(EN_CHANGE)}));
 }
 
 TEST_F(EditTest, UndoRestoresTheTextBeforeTheLastChangeAndRedoes) {
