@@ -1,6 +1,5 @@
 // Start-up: the database directory, the settings, the catalogue of
 // databases, the main window and the message loop.
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -108,23 +107,11 @@ int WINMAIN(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPCSTR cmdLine, int nC
     // 6-7. The catalogue.
     RegisterInCatalogue();
 
-    // 8. The rest of the settings.
-    GetSetting("Admin", S.quvPrAdmin);
-    GetSetting("Home", S.quvPrHome);
-    GetSetting("Business", S.quvPrBusiness);
-    GetSetting("Fax", S.quvPrFax);
-    GetSetting("Numeric", S.quvPrNumeric);
-    GetSetting("ComPort", S.quvPrComPort);
+    // 8. The rest of the settings: the keys a database change reads (those
+    // of step 5 among them, read again with the same defaults) and the modem
+    // prefix.
+    ReadDatabaseSettings();
     GetSetting("AtPrefix", S.quvPrAtPrefix);
-    GetSetting("StDate", S.quvPrStDate);
-    GetSetting("EnDate", S.quvPrEnDate);
-    char key[16];
-    for (int i = 0; i < db::kCategories; ++i) {
-        std::snprintf(key, sizeof key, "Check%d", i + 1);
-        GetSetting(key, S.quvPrCheck[i]);
-        std::snprintf(key, sizeof key, "ECheck%d", i + 1);
-        GetSetting(key, S.quvPrECheck[i]);
-    }
 
     // 9. Placement.
     int x = S.x;

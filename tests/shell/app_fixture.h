@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/provision.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "win/headless.h"
@@ -62,6 +63,15 @@ class AppTest : public ::testing::Test {
         fs::remove_all(root, ec);
     }
 
+    // A catalogue that exists (not the first start) and a start directory
+    // holding the tutorial database, which `quick` names.
+    void UseTutorial() {
+        WriteProfileString("QUV Gaxette", "Systems", "1");
+        WriteProfileString("QUV Gaxette", "QUVGAX1", "Quick Start Company,/x/quick");
+        ASSERT_TRUE(quv::ProvisionStartDirectory(start.string()));
+        quick = start / "quick";
+    }
+
     // Runs the program with `cmdLine` until File Exit, which a final step
     // chooses after `steps` have run in the message loop.
     int Run(const std::string& cmdLine = "", std::vector<std::function<void()>> steps = {}) {
@@ -88,6 +98,10 @@ class AppTest : public ::testing::Test {
         return buf;
     }
 
+    static bool Checked(int id) {
+        return (GetMenuState(GetMenu(quv::S.hWndTOP), id, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    }
+
     static std::string Text(HWND hwnd) {
         char buf[512] = {};
         GetWindowText(hwnd, buf, sizeof buf);
@@ -104,7 +118,7 @@ class AppTest : public ::testing::Test {
         return out;
     }
 
-    fs::path root, start;
+    fs::path root, start, quick;
 };
 
 }  // namespace apptest

@@ -9,7 +9,6 @@
 #include "app_fixture.h"
 #include "db/records.h"
 #include "resources/ids.h"
-#include "shell/provision.h"
 #include "subsets/subsets.h"
 #include "win/help.h"
 #include "zumlink/zumlink.h"
@@ -22,10 +21,7 @@ class CommandsTest : public AppTest {
   protected:
     void SetUp() override {
         AppTest::SetUp();
-        WriteProfileString("QUV Gaxette", "Systems", "1");
-        WriteProfileString("QUV Gaxette", "QUVGAX1", "Quick Start Company,/x/quick");
-        ASSERT_TRUE(quv::ProvisionStartDirectory(start.string()));
-        quick = start / "quick";
+        UseTutorial();
     }
 
     // Runs the program on the tutorial with `steps`.
@@ -40,9 +36,6 @@ class CommandsTest : public AppTest {
         return -1;
     }
     static void Command(int id) { win::input::ChooseMenuItem(quv::S.hWndTOP, static_cast<UINT>(id)); }
-    static bool Checked(int id) {
-        return (GetMenuState(GetMenu(quv::S.hWndTOP), id, MF_BYCOMMAND) & MF_CHECKED) != 0;
-    }
 
     // Records per type in the tutorial's data file, read after the program
     // has closed the database (the server may still be on its way out: wait
@@ -69,8 +62,6 @@ class CommandsTest : public AppTest {
         win::headless::ScriptMessageBox(caption,
                                         [](const win::headless::MessageBoxRecord&) { return IDYES; });
     }
-
-    fs::path quick;
 };
 
 TEST_F(CommandsTest, DeletingAPersonLeavesNothingOfHis) {

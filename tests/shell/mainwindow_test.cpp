@@ -6,7 +6,6 @@
 #include "app_fixture.h"
 #include "db/records.h"
 #include "resources/ids.h"
-#include "shell/provision.h"
 #include "zumlink/zumlink.h"
 
 using namespace apptest;
@@ -17,19 +16,11 @@ class MainWindowTest : public AppTest {
   protected:
     void SetUp() override {
         AppTest::SetUp();
-        // Not the first start: a catalogue exists.
-        WriteProfileString("QUV Gaxette", "Systems", "1");
-        WriteProfileString("QUV Gaxette", "QUVGAX1", "Quick Start Company,/x/quick");
-        ASSERT_TRUE(quv::ProvisionStartDirectory(start.string()));
-        quick = start / "quick";
-    }
-    static bool Checked(int id) {
-        return (GetMenuState(GetMenu(quv::S.hWndTOP), id, MF_BYCOMMAND) & MF_CHECKED) != 0;
+        UseTutorial();
     }
     static bool Grayed(int id) {
         return (GetMenuState(GetMenu(quv::S.hWndTOP), id, MF_BYCOMMAND) & MF_GRAYED) != 0;
     }
-    fs::path quick;
 };
 
 TEST_F(MainWindowTest, OptionsAreRestoredByTheirCommands) {
