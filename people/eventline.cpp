@@ -1,7 +1,9 @@
-// Event list lines and finding an event again by its line.
+// Event list lines, finding an event again by its line, and amounts as typed.
 #include <strings.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "people/people.h"
@@ -14,6 +16,15 @@ namespace quv {
 void FormatEventLine(const db::Detail& d, char* buf, size_t size) {
     std::snprintf(buf, size, "%s/%s/%s %s:%s %s - %s", d.szMonth, d.szDay, d.szYear, d.szHour, d.szMinute,
                   d.szMeridiem, d.szDesc);
+}
+
+double ParseAmount(const char* text) {
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text) return 0;
+    while (*end == ' ' || *end == '\t') ++end;
+    if (*end != '\0' || !std::isfinite(value)) return 0;
+    return value;
 }
 
 int32_t FindEventByLine(const char* line, const char* unit, unsigned lineFirst, unsigned lineNext) {

@@ -44,15 +44,20 @@ bool Selected(const char* flags) {
     return false;
 }
 
-void FormatPersonLine(char* line, size_t size) {
+}  // namespace
+
+void FormatPersonLine(char* line, size_t size, bool trailingBlank) {
     if (S.gType == 1 && S.address.szCompanyName[0] != '\0') {
         std::snprintf(line, size, "%s", S.address.szCompanyName);
     } else if (S.gType == 2 && S.address.szZip[0] != '\0') {
         std::snprintf(line, size, "%s, %s", S.address.szZip, S.namefile.szlName);
     } else {
-        std::snprintf(line, size, "%s, %s, %s", S.namefile.szlName, S.namefile.szfName, S.namefile.szInitial);
+        std::snprintf(line, size, "%s, %s, %s%s", S.namefile.szlName, S.namefile.szfName,
+                      S.namefile.szInitial, trailingBlank ? " " : "");
     }
 }
+
+namespace {
 
 void Select(HWND hWndList, const char* line) {
     if (S.gMerge == 2) {
@@ -103,9 +108,13 @@ int32_t EventFlagsUnion() {
 
 int LOADLISTBOX(HWND hWndList) {
     if (S.gMerge == 0) {
+        // A comment being edited is stored before the box is emptied.
+        if (SendMessage(S.hWndLB2, EM_GETMODIFY, 0, 0) != 0) S.gSave = 1;
+        StoreCommentBox();
         SendMessage(hWndList, LB_RESETCONTENT, 0, 0);
         SendMessage(S.hWndLB1, LB_RESETCONTENT, 0, 0);
         SetWindowText(S.hWndLB2, "");
+        S.lCommentOwner = 0;
     }
     S.dPerson = S.dEvents = S.dEvent = S.dPeople = 0;
     S.r = S.s = 0;
@@ -120,14 +129,14 @@ int LOADLISTBOX(HWND hWndList) {
     while (status == 0) {
         if (!eventWalk) {
             XDbSetGetFirst(S.hDb, db::kNameFile, db::kAddress, &S.address, db::kAddressSize);
-            FormatPersonLine(line, sizeof line);
+            FormatPersonLine(line, sizeof line, false);
             ++S.r;
             if (Selected(S.namefile.szChecks)) Select(hWndList, line);
         } else {
             if (S.gType != 0)
                 XDbSetGetFirst(S.hDb, db::kNameFile, db::kAddress, &S.address, db::kAddressSize);
             if (EventFlagsUnion() != 0) return 0;
-            FormatPersonLine(line, sizeof line);
+            FormatPersonLine(line, sizeof line, false);
             if (Selected(S.detail.szChecks)) Select(hWndList, line);
         }
         status = XDbRecordGetNext(S.hDb, db::kNameFile, db::kKeyLastName, &S.namefile, db::kNameFileSize);

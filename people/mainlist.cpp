@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "db/requests.h"
 #include "people/people.h"
 #include "resources/ids.h"
 #include "shell/shell.h"
@@ -37,15 +38,35 @@ bool EventListed(const db::Detail& d) {
 
 }  // namespace
 
+void StoreCommentBox() {
+    if (S.gSave != 1) return;
+    S.gSave = 0;
+    // The box was loaded for one person; reports, exports and dialogs may
+    // have read others into the person buffer since, so that person is
+    // fetched again by number. A box loaded for nobody, or for a person who
+    // no longer exists, has no comment to store.
+    if (S.lCommentOwner == 0) return;
+    int32_t key = S.lCommentOwner;
+    const int32_t status = XDbRecordGetByKey(S.hDb, db::kNameFile, db::kKeyNumber, &S.namefile,
+                                             db::kNameFileSize, &key, sizeof key);
+    if (db::ResultStatus(status) == db::kStatusNotFound) {
+        S.lCommentOwner = 0;
+        return;
+    }
+    if (status != 0) {
+        DbError(S.hWndTOP, status, "mainlist", 41);
+        return;
+    }
+    S.gFile = 2;
+    S.gAction = 1;
+    S.gDisplay = 0;
+    MsgSave(S.hWndLB2);
+    SendMessage(S.hWndLB2, EM_SETMODIFY, FALSE, 0);  // stored: not pending any more
+}
+
 void MainList() {
     S.dEvent = S.dEvents = S.dPerson = 0;
-    if (S.gSave == 1) {
-        S.gSave = 0;
-        S.gFile = 2;
-        S.gAction = 1;
-        S.gDisplay = 0;
-        MsgSave(S.hWndLB2);
-    }
+    StoreCommentBox();
 
     S.sCurSel = static_cast<int32_t>(SendMessage(S.hWndLB, LB_GETCURSEL, 0, 0));
     if (S.sCurSel == LB_ERR) return;
@@ -76,6 +97,7 @@ void MainList() {
     S.gAction = 2;
     S.gDisplay = 1;
     MsgSave(S.hWndLB2);
+    S.lCommentOwner = S.namefile.lNbr;
 
     S.gSave = 0;
     S.dPerson = S.namefile.dAmount;

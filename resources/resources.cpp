@@ -7,6 +7,7 @@ void RegisterResources() {
     RegisterShellDialogs();
     RegisterIcons();
     RegisterCatalogueDialogs();
+    RegisterPeopleDialogs();
     RegisterSubsetDialogs();
 }
 

@@ -13,6 +13,7 @@ void RegisterMenuResources();
 void RegisterShellDialogs();
 void RegisterIcons();
 void RegisterCatalogueDialogs();
+void RegisterPeopleDialogs();
 void RegisterSubsetDialogs();
 
 }  // namespace quv

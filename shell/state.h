@@ -83,6 +83,9 @@ struct SharedState {
     int32_t gAction = 0;   // 1: save; 2: load
     int32_t gDisplay = 0;  // load: also show in the window; person save: the text is in szBigBuff
     char szBigBuff[2048] = {};
+    // The person whose comments the comment box holds (0: none); a pending
+    // comment is stored to this person, whoever was read since.
+    int32_t lCommentOwner = 0;
 
     // Printer.
     char szDevice[kPrinterNameSize] = {};
