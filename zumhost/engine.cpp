@@ -60,7 +60,9 @@ OrderValue SetOrder(const SetDef& s, const std::string& body) {
     return FieldValue(body, s.field);
 }
 
-int64_t KeyId(const RecordDef&, const KeyDef& k) { return k.number; }
+int64_t KeyId(const RecordDef&, const KeyDef& k) {
+    return k.number;
+}
 
 // Rolls back a write transaction unless it was committed.
 class Transaction {
@@ -177,7 +179,8 @@ int32_t Host::Reconcile(const Schema& schema) {
         for (const auto& [member, body] : rows) {
             if (s.byField && body.size() < s.field.offset + s.field.width)
                 return StorageError(SQLITE_CORRUPT);
-            if (int rc = store_.Reorder(s.number, member, SetOrder(s, body)); rc != 0) return StorageError(rc);
+            if (int rc = store_.Reorder(s.number, member, SetOrder(s, body)); rc != 0)
+                return StorageError(rc);
         }
     }
     if (int rc = store_.SetLayout(layout); rc != 0) return StorageError(rc);
@@ -297,6 +300,10 @@ void Session::Detach() {
     current_.clear();
     copies_.clear();
     pos_.clear();
+    host_.store_.FreeWalk(walk_);
+    walk_ = -1;
+    walkType_ = -1;
+    walkLast_ = 0;
     host_.Detach(this);
 }
 
@@ -304,6 +311,7 @@ int32_t Session::Attach() {
     attached_ = true;
     current_.assign(host_.schema_.records.size(), 0);
     copies_.assign(host_.schema_.records.size(), Copy{});
+    walk_ = host_.store_.NewWalk();
     pos_.assign(host_.schema_.sets.size(), Position{});
     return 0;
 }
@@ -510,25 +518,36 @@ void Session::Remember(int type, int64_t id, const std::string& body) {
 }
 
 int32_t Session::KeyWalk(int type, int key, Seek how, uint8_t* buf) {
+    Store& st = host_.store_;
     const RecordDef& rec = host_.schema_.records[static_cast<size_t>(type)];
     const KeyDef& kd = rec.keys[static_cast<size_t>(key)];
-    OrderValue from;
-    int64_t fromId = 0;
-    if (how == Seek::kNext || how == Seek::kPrev) {
-        std::string body;
-        if (int32_t r = Current(type, &fromId, &body); r != 0) return r;
-        from = FieldValue(body, kd.field);
-    }
     int64_t id = 0;
     std::string body;
-    if (int rc = host_.store_.KeySeek(KeyId(rec, kd), how, from, fromId, &id, &body); rc != 0)
-        return StorageError(rc);
+    int rc = 0;
+    if (how == Seek::kNext || how == Seek::kPrev) {
+        auto t = static_cast<size_t>(type);
+        if (walkType_ == type && walkLast_ != 0 && current_[t] == walkLast_ &&
+            st.WalkLive(walk_, kd.number, how)) {
+            // The walk that read the current record is still open.
+            rc = st.WalkStep(walk_, &id, &body);
+        } else {
+            int64_t fromId = 0;
+            std::string cur;
+            if (int32_t r = Current(type, &fromId, &cur); r != 0) return r;
+            rc = st.WalkStart(walk_, kd.number, how, FieldValue(cur, kd.field), fromId, &id, &body);
+        }
+    } else {
+        rc = st.WalkStart(walk_, kd.number, how, OrderValue{}, 0, &id, &body);
+    }
+    if (rc != 0) return StorageError(rc);
     if (id == 0)
         return Status(how == Seek::kFirst || how == Seek::kLast ? db::kStatusNotFound : db::kStatusEndOfKey);
     if (body.size() != rec.size) return StorageError(SQLITE_CORRUPT);
     if (buf != nullptr) std::memcpy(buf, body.data(), body.size());
     SetCurrent(type, id);
     Remember(type, id, body);
+    walkType_ = type;
+    walkLast_ = id;
     return 0;
 }
 
@@ -538,7 +557,8 @@ int32_t Session::KeyFind(int type, int key, const uint8_t* keyval, size_t keylen
     OrderValue v = FieldValue(keyval, keylen, kd.field.kind);
     int64_t id = 0;
     std::string body;
-    if (int rc = host_.store_.KeySeek(KeyId(rec, kd), Seek::kEqual, v, 0, &id, &body); rc != 0)
+    Seek how = kd.unique ? Seek::kOnly : Seek::kEqual;
+    if (int rc = host_.store_.KeySeek(KeyId(rec, kd), how, v, 0, &id, &body); rc != 0)
         return StorageError(rc);
     if (id == 0) return Status(db::kStatusNotFound);
     if (body.size() != rec.size) return StorageError(SQLITE_CORRUPT);
@@ -701,7 +721,8 @@ int32_t Session::SetOwner(int set, uint8_t* buf) {
     if (int32_t r = Current(s.member, &member, &memberBody); r != 0) return r;
     int64_t seq = 0, owner = 0;
     OrderValue ord;
-    if (int rc = host_.store_.Membership(s.number, member, &seq, &owner, &ord); rc != 0) return StorageError(rc);
+    if (int rc = host_.store_.Membership(s.number, member, &seq, &owner, &ord); rc != 0)
+        return StorageError(rc);
     if (seq == 0) return Status(db::kStatusNotConnected);
     std::string body;
     bool found = false;

@@ -171,6 +171,9 @@ class Session {
 
     Host& host_;
     bool attached_ = false;
+    int walk_ = -1;      // the store's walk slot of this session
+    int walkType_ = -1;  // the type and the record its open walk is on
+    int64_t walkLast_ = 0;
     std::vector<int64_t> current_;  // by record type; 0: none
     std::vector<Copy> copies_;      // by record type
     std::vector<Position> pos_;     // by set

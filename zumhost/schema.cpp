@@ -92,18 +92,30 @@ int Schema::FindSet(std::string_view owner, std::string_view member) const {
 }
 
 std::string Schema::Layout() const {
-    auto field = [](const FieldDef& f) {
-        return std::to_string(f.offset) + " " + std::to_string(f.width) +
-               (f.kind == FieldKind::kLong ? " long" : " text");
-    };
+    // Built by appending only: g++ -O3 sees false overlaps in chains of +.
     std::string out;
+    auto field = [&out](const FieldDef& f) {
+        out.append(std::to_string(f.offset)).append(" ").append(std::to_string(f.width));
+        out.append(f.kind == FieldKind::kLong ? " long" : " text");
+    };
     for (const RecordDef& r : records) {
-        out += "record " + r.name + " " + std::to_string(r.size) + "\n";
-        for (const KeyDef& k : r.keys)
-            out += "key " + k.name + " " + field(k.field) + (k.unique ? " unique\n" : " duplicates\n");
+        out.append("record ").append(r.name).append(" ").append(std::to_string(r.size)).append("\n");
+        for (const KeyDef& k : r.keys) {
+            out.append("key ").append(k.name).append(" ");
+            field(k.field);
+            out.append(k.unique ? " unique\n" : " duplicates\n");
+        }
     }
-    for (const SetDef& s : sets)
-        out += "set " + s.id + (s.byField ? " " + field(s.field) : " connection") + "\n";
+    for (const SetDef& s : sets) {
+        out.append("set ").append(s.id);
+        if (s.byField) {
+            out.append(" ");
+            field(s.field);
+            out.append("\n");
+        } else {
+            out.append(" connection\n");
+        }
+    }
     return out;
 }
 

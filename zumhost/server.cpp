@@ -48,8 +48,10 @@ class Server {
   private:
     bool Setup();
     void AcceptAll();
-    bool AcceptOne();  // false when none was pending
-    void Serve(int fd);
+    bool AcceptOne();                              // false when none was pending
+    bool Serve(int fd);                            // true when a request was answered
+    bool Dispatch(const epoll_event* evs, int n);  // false when a signal ends the server
+    bool Spin();                                   // false when a signal ends the server
     void Drop(int fd);
     bool TryExit();  // true when the server may return
     void Shutdown();
@@ -62,6 +64,7 @@ class Server {
     Host host_;
     std::unordered_map<int, std::unique_ptr<Session>> conns_;
     bool everConnected_ = false;
+    int hot_ = -1;  // the connection answered last: the likeliest to ask next
     std::vector<char> in_ = std::vector<char>(db::kWireMaxRequest);
     std::vector<char> out_ = std::vector<char>(db::kWireMaxReply);
 };
@@ -139,22 +142,23 @@ void Server::AcceptAll() {
 }
 
 void Server::Drop(int fd) {
+    if (fd == hot_) hot_ = -1;
     epoll_ctl(ep_, EPOLL_CTL_DEL, fd, nullptr);
     close(fd);
     conns_.erase(fd);  // the session detaches as it goes
 }
 
-void Server::Serve(int fd) {
+bool Server::Serve(int fd) {
     auto it = conns_.find(fd);
-    if (it == conns_.end()) return;
+    if (it == conns_.end()) return false;
     ssize_t got;
     do {
         got = recv(fd, in_.data(), in_.size(), MSG_DONTWAIT | MSG_TRUNC);
     } while (got < 0 && errno == EINTR);
-    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
     if (got <= 0) {
         Drop(fd);
-        return;
+        return false;
     }
     // A message longer than the largest request was cut off: answer it as
     // malformed (a length of 0 is one).
@@ -162,7 +166,53 @@ void Server::Serve(int fd) {
     size_t n = it->second->Handle(in_.data(), len, out_.data());
     // The socket does not block: a client that leaves its replies unread
     // would otherwise stop the whole server; it loses its connection.
-    if (db::WireSend(fd, out_.data(), n, nullptr, 0) != 0) Drop(fd);
+    if (db::WireSend(fd, out_.data(), n, nullptr, 0) != 0) {
+        Drop(fd);
+        return false;
+    }
+    hot_ = fd;
+    return true;
+}
+
+bool Server::Dispatch(const epoll_event* evs, int n) {
+    for (int i = 0; i < n; ++i) {
+        int fd = evs[i].data.fd;
+        if (fd == listen_) {
+            AcceptAll();
+        } else if (fd == sig_) {
+            Shutdown();
+            return false;
+        } else {
+            Serve(fd);
+        }
+    }
+    return true;
+}
+
+// Polls without blocking for a while after an answer. The connection that
+// was answered last is read directly, which saves the readiness round of
+// epoll for a client in a loop of requests; every few of its requests, and
+// whenever it has none, the others get their turn through epoll.
+bool Server::Spin() {
+    const auto spin = std::chrono::microseconds(db::WireSpinMicros());
+    if (spin.count() == 0) return true;
+    auto until = Clock::now() + spin;
+    epoll_event evs[64];
+    int streak = 0;
+    while (Clock::now() < until) {
+        if (hot_ >= 0 && streak < 4 && Serve(hot_)) {
+            ++streak;
+            until = Clock::now() + spin;
+            continue;
+        }
+        streak = 0;
+        int n = epoll_wait(ep_, evs, 64, 0);
+        if (n > 0) {
+            if (!Dispatch(evs, n)) return false;
+            until = Clock::now() + spin;
+        }
+    }
+    return true;
 }
 
 bool Server::TryExit() {
@@ -199,8 +249,6 @@ int Server::Run() {
         close(opt_.readyFd);
     }
     const auto start = Clock::now();
-    const auto spin = std::chrono::microseconds(db::WireSpinMicros());
-    auto spinUntil = start;
     epoll_event evs[64];
     for (;;) {
         int timeout = -1;
@@ -215,7 +263,6 @@ int Server::Run() {
                 timeout = static_cast<int>(left.count()) + 1;
             }
         }
-        if (now < spinUntil) timeout = 0;
         int n = epoll_wait(ep_, evs, 64, timeout);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -223,20 +270,8 @@ int Server::Run() {
             host_.CloseDatabase();
             return 1;
         }
-        bool served = false;
-        for (int i = 0; i < n; ++i) {
-            int fd = evs[i].data.fd;
-            if (fd == listen_) {
-                AcceptAll();
-            } else if (fd == sig_) {
-                Shutdown();
-                return 0;
-            } else {
-                Serve(fd);
-                served = true;
-            }
-        }
-        if (served) spinUntil = Clock::now() + spin;
+        if (!Dispatch(evs, n)) return 0;
+        if (n > 0 && !conns_.empty() && !Spin()) return 0;
     }
 }
 

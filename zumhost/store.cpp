@@ -22,7 +22,7 @@ const char* const kSchemaSql =
     "CREATE TABLE IF NOT EXISTS meta(name TEXT PRIMARY KEY, value TEXT NOT NULL);";
 
 #define KEY_SEEK "SELECT k.id, r.body FROM keyvals k JOIN records r ON r.id = k.id WHERE k.k = ?1 "
-#define SET_SEEK                                                                         \
+#define SET_SEEK                                                                        \
     "SELECT m.mem, m.ord, m.seq, r.body FROM members m JOIN records r ON r.id = m.mem " \
     "WHERE m.s = ?1 AND m.owner = ?2 "
 
@@ -44,6 +44,7 @@ const char* const kSql[] = {
     KEY_SEEK "AND (k.val, k.id) > (?2, ?3) ORDER BY k.val, k.id LIMIT 1",
     KEY_SEEK "AND (k.val, k.id) < (?2, ?3) ORDER BY k.val DESC, k.id DESC LIMIT 1",
     KEY_SEEK "AND k.val = ?2 ORDER BY k.id LIMIT 1",
+    KEY_SEEK "AND k.val = ?2 LIMIT 1",
     "SELECT seq, owner, ord FROM members WHERE mem = ?2 AND s = ?1",
     "INSERT INTO members(seq, s, owner, mem, ord) VALUES(?5, ?1, ?2, ?3, ?4)",
     "DELETE FROM members WHERE seq = ?1",
@@ -60,6 +61,15 @@ const char* const kSql[] = {
     "DELETE FROM keyvals",
     "SELECT value FROM meta WHERE name = 'layout'",
     "INSERT OR REPLACE INTO meta(name, value) VALUES('layout', ?1)",
+};
+
+// The walks: the key seeks without their LIMIT, by Seek (first, last, next,
+// previous).
+const char* const kWalkSql[] = {
+    KEY_SEEK "ORDER BY k.val, k.id",
+    KEY_SEEK "ORDER BY k.val DESC, k.id DESC",
+    KEY_SEEK "AND (k.val, k.id) > (?2, ?3) ORDER BY k.val, k.id",
+    KEY_SEEK "AND (k.val, k.id) < (?2, ?3) ORDER BY k.val DESC, k.id DESC",
 };
 
 // Resets a statement when a call is done with it, so the next call finds it
@@ -190,6 +200,13 @@ void Store::Close() {
         if (s != nullptr) sqlite3_finalize(s);
         s = nullptr;
     }
+    for (Walk& w : walks_) {
+        for (auto*& s : w.stmts) {
+            if (s != nullptr) sqlite3_finalize(s);
+            s = nullptr;
+        }
+        w.open = nullptr;
+    }
     Checkpoint();
     sqlite3_close(db_);
     db_ = nullptr;
@@ -211,6 +228,7 @@ int Store::LoadCounters() {
 
 int Store::Checkpoint() {
     if (db_ == nullptr) return SQLITE_MISUSE;
+    EndWalks();
     return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
@@ -229,6 +247,7 @@ sqlite3_stmt* Store::Stmt(StmtId id) {
     }
 
 int Store::Begin() {
+    EndWalks();
     PREPARE(s, kBegin);
     return Run(s.get());
 }
@@ -324,6 +343,7 @@ int Store::KeySeek(int64_t key, Seek how, const OrderValue& v, int64_t id, int64
                  : how == Seek::kLast ? kKeyLast
                  : how == Seek::kNext ? kKeyNext
                  : how == Seek::kPrev ? kKeyPrev
+                 : how == Seek::kOnly ? kKeyOnly
                                       : kKeyEqual;
     PREPARE(s, sid);
     sqlite3_bind_int64(s.get(), 1, key);
@@ -354,8 +374,7 @@ int Store::Membership(int64_t set, int64_t member, int64_t* seq, int64_t* owner,
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-int Store::Connect(int64_t set, int64_t owner, int64_t member, const OrderValue& ord,
-                   int64_t* seq) {
+int Store::Connect(int64_t set, int64_t owner, int64_t member, const OrderValue& ord, int64_t* seq) {
     PREPARE(s, kConnect);
     sqlite3_bind_int64(s.get(), 1, set);
     sqlite3_bind_int64(s.get(), 2, owner);
@@ -381,14 +400,14 @@ int Store::Reorder(int64_t set, int64_t member, const OrderValue& ord) {
     return Run(s.get());
 }
 
-int Store::SetSeek(int64_t set, int64_t owner, Seek how, const OrderValue& ord, int64_t seq,
-                   int64_t* member, OrderValue* foundOrd, int64_t* foundSeq, std::string* body) {
+int Store::SetSeek(int64_t set, int64_t owner, Seek how, const OrderValue& ord, int64_t seq, int64_t* member,
+                   OrderValue* foundOrd, int64_t* foundSeq, std::string* body) {
     *member = 0;
     StmtId sid = how == Seek::kFirst  ? kSetFirst
                  : how == Seek::kLast ? kSetLast
                  : how == Seek::kNext ? kSetNext
                                       : kSetPrev;
-    if (how == Seek::kEqual) return SQLITE_MISUSE;
+    if (how == Seek::kEqual || how == Seek::kOnly) return SQLITE_MISUSE;
     PREPARE(s, sid);
     sqlite3_bind_int64(s.get(), 1, set);
     sqlite3_bind_int64(s.get(), 2, owner);
@@ -487,6 +506,90 @@ int Store::SetLayout(const std::string& layout) {
     PREPARE(s, kSetLayout);
     BindText(s.get(), 1, layout);
     return Run(s.get());
+}
+
+void Store::EndWalks() {
+    for (Walk& w : walks_) {
+        if (w.open != nullptr) sqlite3_reset(w.open);
+        w.open = nullptr;
+    }
+}
+
+int Store::NewWalk() {
+    for (size_t i = 0; i < walks_.size(); ++i) {
+        if (!walks_[i].used) {
+            walks_[i].used = true;
+            return static_cast<int>(i);
+        }
+    }
+    walks_.emplace_back();
+    walks_.back().used = true;
+    return static_cast<int>(walks_.size() - 1);
+}
+
+void Store::FreeWalk(int slot) {
+    if (slot < 0 || static_cast<size_t>(slot) >= walks_.size()) return;
+    Walk& w = walks_[static_cast<size_t>(slot)];
+    for (auto*& s : w.stmts) {
+        if (s != nullptr) sqlite3_finalize(s);
+        s = nullptr;
+    }
+    w = Walk{};
+}
+
+int Store::WalkStart(int slot, int64_t key, Seek how, const OrderValue& v, int64_t id, int64_t* found,
+                     std::string* body) {
+    *found = 0;
+    if (db_ == nullptr || how == Seek::kEqual || how == Seek::kOnly || slot < 0 ||
+        static_cast<size_t>(slot) >= walks_.size())
+        return SQLITE_MISUSE;
+    Walk& w = walks_[static_cast<size_t>(slot)];
+    if (w.open != nullptr) sqlite3_reset(w.open);
+    w.open = nullptr;
+    int i = static_cast<int>(how);
+    if (w.stmts[i] == nullptr) {
+        int rc = sqlite3_prepare_v3(db_, kWalkSql[i], -1, SQLITE_PREPARE_PERSISTENT, &w.stmts[i], nullptr);
+        if (rc != SQLITE_OK) return rc;
+    }
+    sqlite3_stmt* s = w.stmts[i];
+    sqlite3_clear_bindings(s);
+    sqlite3_bind_int64(s, 1, key);
+    if (how == Seek::kNext || how == Seek::kPrev) {
+        // The statement outlives this call, so the value is copied.
+        if (v.isText)
+            sqlite3_bind_blob(s, 2, v.text.empty() ? "" : v.text.data(), static_cast<int>(v.text.size()),
+                              SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_int64(s, 2, v.number);
+        sqlite3_bind_int64(s, 3, id);
+    }
+    w.open = s;
+    w.key = key;
+    w.up = how == Seek::kFirst || how == Seek::kNext;
+    return WalkStep(slot, found, body);
+}
+
+bool Store::WalkLive(int slot, int64_t key, Seek how) const {
+    if (slot < 0 || static_cast<size_t>(slot) >= walks_.size()) return false;
+    const Walk& w = walks_[static_cast<size_t>(slot)];
+    return w.open != nullptr && w.key == key && w.up == (how == Seek::kNext);
+}
+
+int Store::WalkStep(int slot, int64_t* found, std::string* body) {
+    *found = 0;
+    if (slot < 0 || static_cast<size_t>(slot) >= walks_.size()) return SQLITE_MISUSE;
+    Walk& w = walks_[static_cast<size_t>(slot)];
+    if (w.open == nullptr) return SQLITE_MISUSE;
+    int rc = sqlite3_step(w.open);
+    if (rc == SQLITE_ROW) {
+        *found = sqlite3_column_int64(w.open, 0);
+        ColumnBlob(w.open, 1, body);
+        return SQLITE_OK;
+    }
+    // The end, or a failure: either way the walk is over.
+    sqlite3_reset(w.open);
+    w.open = nullptr;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 }  // namespace zumhost

@@ -38,7 +38,8 @@ struct OrderValue {
 };
 
 // Which neighbour a seek looks for.
-enum class Seek { kFirst, kLast, kNext, kPrev, kEqual };
+// kOnly is kEqual on a unique key, where no order among equals is needed.
+enum class Seek { kFirst, kLast, kNext, kPrev, kEqual, kOnly };
 
 class Store {
   public:
@@ -81,6 +82,24 @@ class Store {
     // The record found from (v, id) in key order, or *found = 0. kFirst and
     // kLast ignore v and id; kEqual takes the first record whose value is v.
     int KeySeek(int64_t key, Seek how, const OrderValue& v, int64_t id, int64_t* found, std::string* body);
+
+    // Key walks kept open between requests. A walk slot belongs to one
+    // session; it holds a statement positioned in key order, so the next
+    // step of a walk costs one step instead of a new search. Every write
+    // transaction, checkpoint and close ends all walks (their snapshot would
+    // be stale), and the next request searches afresh.
+    int NewWalk();  // a slot number
+    void FreeWalk(int slot);
+    // Starts a walk: kFirst/kLast from an end, kNext/kPrev from (v, id).
+    // *found = 0 when there is no record that way.
+    int WalkStart(int slot, int64_t key, Seek how, const OrderValue& v, int64_t id, int64_t* found,
+                  std::string* body);
+    // Whether the slot's walk on that key in that direction (kNext going up,
+    // kPrev going down) is still open.
+    bool WalkLive(int slot, int64_t key, Seek how) const;
+    // The next record of an open walk, or *found = 0 at its end (which ends
+    // the walk).
+    int WalkStep(int slot, int64_t* found, std::string* body);
 
     // The number of the set with that name, given out on first use.
     int SetNumber(const std::string& name, int64_t* number);
@@ -125,6 +144,7 @@ class Store {
         kKeyNext,
         kKeyPrev,
         kKeyEqual,
+        kKeyOnly,
         kMembership,
         kConnect,
         kDisconnect,
@@ -146,6 +166,16 @@ class Store {
     sqlite3_stmt* Stmt(StmtId id);
     int Exec(const char* sql);
     int LoadCounters();
+    void EndWalks();
+
+    struct Walk {
+        bool used = false;
+        sqlite3_stmt* stmts[4] = {};  // first, last, next, prev: no LIMIT
+        sqlite3_stmt* open = nullptr;
+        int64_t key = 0;
+        bool up = true;
+    };
+    std::vector<Walk> walks_;
 
     sqlite3* db_ = nullptr;
     uint64_t generation_ = 1;

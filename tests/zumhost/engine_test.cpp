@@ -391,6 +391,38 @@ TEST_F(Engine, SessionsKeepTheirOwnCurrency) {
     EXPECT_EQ(count, 1);
 }
 
+TEST_F(Engine, KeyWalkSeesWritesMadeMeanwhile) {
+    for (auto [n, name] : {std::pair{1, "A"}, {2, "C"}, {3, "E"}, {4, "G"}}) AddPerson(n, name);
+    Conn b(host);
+    ASSERT_EQ(db::ResultStatus(b.client.Call(db::kReqAttach)), 0);
+    db::NameFile r{};
+    auto next = [&] {
+        return c().Key(db::kReqRecordGetNext, kNameFile, db::kKeyLastName, r) == 0 ? std::string(r.szlName)
+                                                                                   : std::string("end");
+    };
+    ASSERT_EQ(c().Key(db::kReqRecordGetFirst, kNameFile, db::kKeyLastName, r), 0);
+    EXPECT_EQ(next(), "C");
+    // Another session adds a person right after the walk's place and
+    // deletes the one after that.
+    auto d = Person(5, "D");
+    ASSERT_EQ(b.client.Add(kNameFile, d), 0);
+    int32_t nbr = 3;
+    ASSERT_EQ(b.client.ByKey(kNameFile, db::kKeyNumber, r, &nbr, 4), 0);
+    ASSERT_EQ(b.client.Delete(kNameFile), 0);
+    EXPECT_EQ(next(), "D");
+    EXPECT_EQ(next(), "G");
+    // The walker renames its own current record: the walk goes on from the
+    // record's new place.
+    ASSERT_EQ(c().Key(db::kReqRecordGetFirst, kNameFile, db::kKeyLastName, r), 0);
+    std::strcpy(r.szlName, "F");
+    ASSERT_EQ(c().Update(kNameFile, r), 0);
+    EXPECT_EQ(next(), "G");
+    EXPECT_EQ(next(), "end");
+    EXPECT_EQ(next(), "end");
+    ASSERT_EQ(c().Key(db::kReqRecordGetPrev, kNameFile, db::kKeyLastName, r), 0);
+    EXPECT_STREQ(r.szlName, "F");
+}
+
 TEST_F(Engine, FileLocksBelongToOneSession) {
     Conn b(host);
     ASSERT_EQ(db::ResultStatus(b.client.Call(db::kReqAttach)), 0);
