@@ -93,6 +93,17 @@ class EchoPeer {
     pid_t child_ = -1;
 };
 
+// The one-minute load average; other work on the processors shows in every
+// figure.
+double LoadAverage() {
+    double load = -1;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1) load = -1;
+        std::fclose(f);
+    }
+    return load;
+}
+
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -156,6 +167,7 @@ int main(int argc, char** argv) {
         }
     }
     if (people < 1) people = 1;
+    const double loadBefore = LoadAverage();
     if (std::getenv("ZUMHOST") == nullptr) setenv("ZUMHOST", ZUMHOST_PATH, 1);
 
     // A private runtime directory and database, removed at the end.
@@ -298,11 +310,9 @@ int main(int argc, char** argv) {
     };
     std::printf("QUVRIX database round trip: %d people, busy poll %d us, %ld processors\n", people,
                 db::WireSpinMicros(), sysconf(_SC_NPROCESSORS_ONLN));
-    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-        // Other work on the processors shows in every figure; say how much.
-        char load[64] = {};
-        if (std::fgets(load, sizeof load, f) != nullptr) std::printf("load average: %s", load);
-        std::fclose(f);
+    std::printf("load average before the run: %.2f, after: %.2f\n", loadBefore, LoadAverage());
+    if (loadBefore > 0.5) {
+        std::printf("other work was running: the bare round trip and the ratios are not representative\n");
     }
     std::printf("bare: a %zu-byte request and a %zu-byte reply to an echo process, same transport and poll\n",
                 kRequestBytes, kReplyBytes);
