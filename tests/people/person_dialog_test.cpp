@@ -1,6 +1,8 @@
 // The person dialog: adding with a second address, person numbers shared
 // with another program, the address buttons, copy and paste of an address,
 // edit limits, and the person acted on.
+#include <cstdio>
+
 #include "people/people.h"
 #include "people_fixture.h"
 
@@ -310,6 +312,91 @@ TEST_F(PeopleTest, CancelledAddWithoutSelectionLeavesTheList) {
     HDB h = Open();
     EXPECT_EQ(NextNumber(h), 2000);
     DbClose(h);
+}
+
+}  // namespace
+
+namespace {
+
+// Both dialogs open on their first field, Tab follows the order of their
+// fields, OK is the default button, and the category boxes carry the
+// labels of the open database.
+TEST_F(PeopleTest, DialogsOpenOnTheFirstFieldAndTabInOrder) {
+    Seed({{1000,
+           "Able",
+           "Ann",
+           "A",
+           Flags(),
+           0,
+           {{"A", "1"}, {"B", "2"}},
+           {{"910315", "10", "30", "AM", "Ev"}}}});
+    auto range = [](int from, int to) {
+        std::vector<int> ids;
+        for (int id = from; id <= to; ++id) ids.push_back(id);
+        return ids;
+    };
+    auto join = [](std::vector<std::vector<int>> parts) {
+        std::vector<int> all;
+        for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    struct Case {
+        const char* dialog;
+        int command;
+        std::vector<int> order;
+        int defaultId;
+        int firstBox, lastBox, amountLabel;
+        const char* firstLabel;
+        const char* lastLabel;
+    };
+    const std::vector<Case> cases = {
+        {"RIXNAME", quv::IDM_UPDPERSON,
+         join({range(201, 214), range(215, 224), range(246, 255), {261, 256, 257, IDOK, IDCANCEL}}), IDOK,
+         215, 255, 260, "Customer", "Twentieth"},
+        {"EVENTBOX", quv::IDM_UPDEVENT, join({range(503, 508), {511, 512}, range(513, 532), {540, 501, 502}}),
+         501, 513, 532, 541, "Call", "Visit"},
+    };
+    struct Seen {
+        std::vector<int> order;
+        int defaultId = 0;
+        std::string firstLabel, lastLabel, amountLabel;
+    };
+    std::vector<Seen> seen(cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        win::headless::ScriptDialog(cases[i].dialog, [&, i](HWND dlg) {
+            Seen& s = seen[i];
+            HWND first = GetFocus();
+            HWND at = first;
+            do {
+                s.order.push_back(GetDlgCtrlID(at));
+                win::input::Key(dlg, VK_TAB);
+                at = GetFocus();
+            } while (at != first && s.order.size() < 100);
+            s.defaultId = LOWORD(static_cast<uintptr_t>(SendMessage(dlg, DM_GETDEFID, 0, 0)));
+            s.firstLabel = Item(dlg, cases[i].firstBox);
+            s.lastLabel = Item(dlg, cases[i].lastBox);
+            s.amountLabel = Item(dlg, cases[i].amountLabel);
+            win::input::Key(dlg, VK_ESCAPE);
+        });
+    }
+    RunOn({[&] {
+        std::snprintf(quv::S.quvPrCheck[0], sizeof quv::S.quvPrCheck[0], "Customer");
+        std::snprintf(quv::S.quvPrCheck[19], sizeof quv::S.quvPrCheck[19], "Twentieth");
+        std::snprintf(quv::S.quvPrECheck[0], sizeof quv::S.quvPrECheck[0], "Call");
+        std::snprintf(quv::S.quvPrECheck[19], sizeof quv::S.quvPrECheck[19], "Visit");
+        std::snprintf(quv::S.quvPrNumeric, sizeof quv::S.quvPrNumeric, "Sales");
+        SelectPerson("Able");
+        SendMessage(quv::S.hWndLB1, LB_SETCURSEL, 0, 0);
+        for (const auto& c : cases)
+            SendMessage(quv::S.hWndTOP, WM_COMMAND, static_cast<WPARAM>(c.command), 0);
+    }});
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(seen[i].order, cases[i].order) << cases[i].dialog;
+        EXPECT_EQ(seen[i].defaultId, cases[i].defaultId) << cases[i].dialog;
+        EXPECT_EQ(seen[i].firstLabel, cases[i].firstLabel) << cases[i].dialog;
+        EXPECT_EQ(seen[i].lastLabel, cases[i].lastLabel) << cases[i].dialog;
+        EXPECT_EQ(seen[i].amountLabel, "Sales") << cases[i].dialog;
+    }
 }
 
 }  // namespace
