@@ -423,6 +423,54 @@ TEST_F(Engine, KeyWalkSeesWritesMadeMeanwhile) {
     EXPECT_STREQ(r.szlName, "F");
 }
 
+TEST_F(Engine, FindRequestsMoveCurrencyWithoutReading) {
+    AddPerson(2, "B");
+    uint32_t a = AddPerson(1, "A");
+    AddEvent("990101", "e1");
+    uint32_t e2 = AddEvent("990202", "e2");
+    db::NameFile p{};
+    db::Detail d{};
+
+    ASSERT_EQ(c().St(db::kReqRecordFindFirst, kNameFile, db::kKeyLastName), 0);
+    EXPECT_EQ(c().Address(kNameFile), a);
+    ASSERT_EQ(c().St(db::kReqRecordFindNext, kNameFile, db::kKeyLastName), 0);
+    ASSERT_EQ(c().Current(kNameFile, p), 0);
+    EXPECT_EQ(p.lNbr, 2);
+    EXPECT_EQ(c().St(db::kReqRecordFindNext, kNameFile, db::kKeyLastName), db::kStatusEndOfKey);
+    ASSERT_EQ(c().St(db::kReqRecordFindPrev, kNameFile, db::kKeyLastName), 0);
+    EXPECT_EQ(c().Address(kNameFile), a);
+    int32_t nbr = 2;
+    ASSERT_EQ(c().St(db::kReqRecordFindByKey, kNameFile, db::kKeyNumber, &nbr, 4), 0);
+    ASSERT_EQ(c().Current(kNameFile, p), 0);
+    EXPECT_EQ(p.lNbr, 2);
+    nbr = 9;
+    EXPECT_EQ(c().St(db::kReqRecordFindByKey, kNameFile, db::kKeyNumber, &nbr, 4), db::kStatusNotFound);
+    ASSERT_EQ(c().St(db::kReqRecordFindLast, kNameFile, db::kKeyNumber), 0);
+    ASSERT_EQ(c().Current(kNameFile, p), 0);
+    EXPECT_EQ(p.lNbr, 2);
+
+    ASSERT_EQ(c().MakeCurrent(kNameFile, a), 0);
+    ASSERT_EQ(c().St(db::kReqSetFindLast, kNameFile, kDetail), 0);
+    EXPECT_EQ(c().Address(kDetail), e2);
+    ASSERT_EQ(c().St(db::kReqSetFindPrev, kNameFile, kDetail), 0);
+    ASSERT_EQ(c().Current(kDetail, d), 0);
+    EXPECT_STREQ(d.szDesc, "e1");
+    EXPECT_EQ(c().St(db::kReqSetFindPrev, kNameFile, kDetail), db::kStatusEndOfSet);
+    ASSERT_EQ(c().St(db::kReqSetFindNext, kNameFile, kDetail), 0);
+    EXPECT_EQ(c().Address(kDetail), e2);
+
+    // The owner of an event, found from the event alone.
+    ASSERT_EQ(c().MakeCurrent(kNameFile, 0), 0);
+    EXPECT_EQ(c().Address(kNameFile), 0u);
+    ASSERT_EQ(c().SetRead(db::kReqSetGetOwner, kNameFile, kDetail, p), 0);
+    EXPECT_EQ(p.lNbr, 1);
+    ASSERT_EQ(c().SetRead(db::kReqSetGetPrev, kNameFile, kDetail, d), 0) << "the position is on the event";
+    EXPECT_STREQ(d.szDesc, "e1");
+    auto loose = Event("990303", "loose");
+    ASSERT_EQ(c().Add(kDetail, loose), 0);
+    EXPECT_EQ(c().SetRead(db::kReqSetGetOwner, kNameFile, kDetail, p), db::kStatusNotConnected);
+}
+
 TEST_F(Engine, FileLocksBelongToOneSession) {
     Conn b(host);
     ASSERT_EQ(db::ResultStatus(b.client.Call(db::kReqAttach)), 0);
