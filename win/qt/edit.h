@@ -68,7 +68,7 @@ class WidgetEdit final : public EditState {
 
     QPointer<QLineEdit> line_;
     QPointer<QPlainTextEdit> multi_;
-    std::string text_;  // the text in Windows form, kept in step with the widget
+    std::string text_;                  // the text in Windows form, kept in step with the widget
     size_t selStart_ = 0, selEnd_ = 0;  // used when the widget is gone
     bool modified_ = false;
     size_t limit_ = 30000;
