@@ -52,10 +52,21 @@ void OpenRoute(HWND hDlg, int line) {
         MessageBox(hDlg, "Currently Open System has been Selected", "GAX Information", MB_OK);
         return;
     }
+    const Entry entry = ReadEntry(line + 1);
+    // An entry whose directory the program cannot hold changes nothing: a
+    // half-made switch would leave gSystem naming another database than the
+    // one open.
+    if (entry.dir.empty() || entry.dir.front() != '/' || !DatabaseDirectoryFits(entry.dir)) {
+        MessageBox(hDlg, entry.dir.c_str(), "Directory name not usable", MB_OK | MB_ICONHAND);
+        return;
+    }
     S.gReport = 0;
     S.gSystem = static_cast<int16_t>(line + 1);
-    const Entry entry = ReadEntry(S.gSystem);
 
+    // The comment box belongs to the database being closed.
+    S.gSave = 0;
+    S.lCommentOwner = 0;
+    SetWindowText(S.hWndLB2, "");
     DbClose(S.hDb);
     SetDatabaseDirectory(entry.dir);
     SetCurrentDirectory(entry.dir.c_str());

@@ -23,10 +23,18 @@
 
 namespace quv {
 
-namespace {
+int32_t FetchSelectedPerson(HWND hWnd) {
+    const int32_t line = static_cast<int32_t>(SendMessage(S.hWndLB, LB_GETCURSEL, 0, 0));
+    if (line == LB_ERR) return db::kStatusNoCurrent;
+    int32_t number =
+        static_cast<int32_t>(SendMessage(S.hWndLB, LB_GETITEMDATA, static_cast<WPARAM>(line), 0));
+    const int32_t status = XDbRecordGetByKey(S.hDb, db::kNameFile, db::kKeyNumber, &S.namefile,
+                                             db::kNameFileSize, &number, sizeof number);
+    if (status != 0) DbError(hWnd, status, "quvwnd", 850);
+    return status;
+}
 
-// Request site of fetching the selected person before a deletion acts on it.
-constexpr unsigned kFetchSelectedLine = 850;
+namespace {
 
 void RunDialog(HWND hWnd, const char* name, DLGPROC proc) {
     DialogBox(S.hInst, name, hWnd, proc);
@@ -49,26 +57,18 @@ void LineText(HWND list, int32_t index, char* buf, size_t size) {
     }
 }
 
-// Makes the person of the people list's selected line current in namefile,
-// fetched by number: reports and exports read other people into the same
-// buffer since the person was selected. Returns the status.
-int32_t FetchSelectedPerson(HWND hWnd) {
-    const int32_t line = static_cast<int32_t>(SendMessage(S.hWndLB, LB_GETCURSEL, 0, 0));
-    if (line == LB_ERR) return db::kStatusNoCurrent;
-    int32_t number =
-        static_cast<int32_t>(SendMessage(S.hWndLB, LB_GETITEMDATA, static_cast<WPARAM>(line), 0));
-    const int32_t status = XDbRecordGetByKey(S.hDb, db::kNameFile, db::kKeyNumber, &S.namefile,
-                                             db::kNameFileSize, &number, sizeof number);
-    if (status != 0) DbError(hWnd, status, "quvwnd", kFetchSelectedLine);
-    return status;
+// Disconnects the set's current member and deletes it. False when either
+// request failed: a loop that reads the set again would find the same
+// member forever.
+bool DeleteMember(const char* owner, const char* member) {
+    return DbSetDelete(S.hDb, owner, member) == 0 && DbRecordDelete(S.hDb, member) == 0;
 }
 
 // Deletes the comment chunks of the current event.
 void DeleteEventComments() {
     if (XDbSetGetLast(S.hDb, db::kDetail, db::kMessage, S.message, db::kMessageSize) != 0) return;
     do {
-        DbSetDelete(S.hDb, db::kDetail, db::kMessage);
-        DbRecordDelete(S.hDb, db::kMessage);
+        if (!DeleteMember(db::kDetail, db::kMessage)) return;
     } while (XDbSetGetPrev(S.hDb, db::kDetail, db::kMessage, S.message, db::kMessageSize) == 0);
 }
 
@@ -88,14 +88,12 @@ void DeletePerson(HWND hWnd) {
     // The events, last first, each with its comment chunks.
     while (XDbSetGetLast(S.hDb, db::kNameFile, db::kDetail, &S.detail, db::kDetailSize) == 0) {
         DeleteEventComments();
-        DbSetDelete(S.hDb, db::kNameFile, db::kDetail);
-        DbRecordDelete(S.hDb, db::kDetail);
+        if (!DeleteMember(db::kNameFile, db::kDetail)) break;
         SendMessage(S.hWndLB1, LB_DELETESTRING, 0, 0);
     }
     // The person's own comment chunks.
     while (XDbSetGetLast(S.hDb, db::kNameFile, db::kMessage, S.message, db::kMessageSize) == 0) {
-        DbSetDelete(S.hDb, db::kNameFile, db::kMessage);
-        DbRecordDelete(S.hDb, db::kMessage);
+        if (!DeleteMember(db::kNameFile, db::kMessage)) break;
     }
     SendMessage(S.hWndLB1, LB_RESETCONTENT, 0, 0);
     // A comment pending for him goes with him.
@@ -130,9 +128,12 @@ void DeleteEvent(HWND hWnd) {
 
     DeleteEventComments();
     DbSetDelete(S.hDb, db::kNameFile, db::kDetail);
-    S.dPerson -= S.dEvent;
-    S.dPeople -= S.dEvent;
-    S.dEvents -= S.dEvent;
+    // The amount of the event found, which is the selected one: dEvent may
+    // be stale after a report has rebuilt the totals.
+    const double amount = S.detail.dAmount;
+    S.dPerson = S.namefile.dAmount - amount;
+    S.dPeople -= amount;
+    S.dEvents -= amount;
     S.dEvent = 0;
     S.namefile.dAmount = S.dPerson;
     const int32_t status = XDbRecordUpdate(S.hDb, db::kNameFile, &S.namefile, db::kNameFileSize);

@@ -1,12 +1,21 @@
 // The main window's commands and the displays other units ask it to redraw.
 #pragma once
 
+#include <cstdint>
+
 #include "win/windef.h"
 
 namespace quv {
 
 // Runs menu command or button `id` of the main window.
 void DoCommand(HWND hWnd, int id);
+
+// Makes the person of the people list's selected line current in namefile,
+// fetched by number: reports and exports read other people into the same
+// buffer since the person was selected. A failed fetch is reported (unit
+// "quvwnd", line 850). Returns the status; kStatusNoCurrent with no line
+// selected.
+int32_t FetchSelectedPerson(HWND hWnd);
 
 // Runs display option 231 to 235: toggles it and its check mark.
 void DoOption(HWND hWnd, int id);

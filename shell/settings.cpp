@@ -42,13 +42,26 @@ void ReadDatabaseSettings() {
     GetSetting("Numeric", S.quvPrNumeric);
 }
 
+namespace {
+
+std::string Prefix(const std::string& dir) {
+    return dir == "/" ? dir : dir + "/";
+}
+
+}  // namespace
+
+std::string SubDirectory(const std::string& dir, const char* name) {
+    return Prefix(dir) + name;
+}
+
+bool DatabaseDirectoryFits(const std::string& dir) {
+    return dir.size() < sizeof S.TempPath && Prefix(dir).size() < sizeof S.dbdPath &&
+           SubDirectory(dir, "quv.ini").size() < sizeof S.quvPrFile;
+}
+
 bool SetDatabaseDirectory(const std::string& dir) {
-    const std::string file = (dir == "/" ? std::string() : dir) + "/quv.ini";
-    const std::string prefix = dir == "/" ? dir : dir + "/";
-    if (dir.size() >= sizeof S.TempPath || prefix.size() >= sizeof S.dbdPath ||
-        file.size() >= sizeof S.quvPrFile) {
-        return false;
-    }
+    if (!DatabaseDirectoryFits(dir)) return false;
+    const std::string prefix = Prefix(dir), file = SubDirectory(dir, "quv.ini");
     std::memcpy(S.TempPath, dir.c_str(), dir.size() + 1);
     std::memcpy(S.dbdPath, prefix.c_str(), prefix.size() + 1);
     std::memcpy(S.quvPrFile, file.c_str(), file.size() + 1);

@@ -28,6 +28,13 @@ void PutSetting(const char* key, const char* value);
 // with the value held as its default.
 void ReadDatabaseSettings();
 
+// Whether `dir` (no trailing '/') fits the path buffers as a database
+// directory, with its settings file name.
+bool DatabaseDirectoryFits(const std::string& dir);
+
+// `name` inside directory `dir`, joined by one '/'.
+std::string SubDirectory(const std::string& dir, const char* name);
+
 // Makes `dir` (no trailing '/') the database directory: TempPath, dbdPath
 // (with a trailing '/') and quvPrFile. Returns false, changing nothing, when
 // the names would not fit their buffers.

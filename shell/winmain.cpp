@@ -35,7 +35,7 @@ void RegisterInCatalogue() {
         S.gSystem = 1;
         WriteProfileString(kCatalogueSection, "Systems", "1");
         const std::string quick =
-            CatalogueEntry("Quick Start Company", (std::string(S.TempPath) + "/quick").c_str());
+            CatalogueEntry("Quick Start Company", SubDirectory(S.TempPath, "quick").c_str());
         WriteProfileString(kCatalogueSection, CatalogueKey(1).c_str(), quick.c_str());
     } else {
         S.gFirstTime = 0;
@@ -62,7 +62,12 @@ int WINMAIN(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPCSTR cmdLine, int nC
     RegisterResources();
 
     // 1-2. The start directory and the database directory.
-    GetCurrentDirectory(sizeof S.InstallPath, S.InstallPath);
+    const DWORD got = GetCurrentDirectory(sizeof S.InstallPath, S.InstallPath);
+    if (got == 0 || got >= sizeof S.InstallPath) {
+        MessageBox(nullptr, "The start directory's name is too long.", "Directory name too long",
+                   MB_OK | MB_ICONHAND);
+        return 1;
+    }
     ProvisionStartDirectory(S.InstallPath);
     std::string dir = S.InstallPath;
     if (cmdLine != nullptr && *cmdLine != '\0') {

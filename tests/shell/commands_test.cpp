@@ -153,6 +153,35 @@ TEST_F(CommandsTest, DeletingAnEventMovesTheAmounts) {
                                                     "10/20/26 08:30 AM - Golf at Pine Ridge"}));
 }
 
+TEST_F(CommandsTest, SelectingAnEventMakesItCurrentAfterAReportSeries) {
+    win::headless::ScriptMessageBox("Report Generation",
+                                    [](const win::headless::MessageBoxRecord&) { return IDYES; });
+    double dEvent = 0;
+    std::string line;
+    int32_t custom = -1, report = -1, merge = -1;
+    std::string question;
+    RunTutorial({[&] {
+        win::input::SelectLine(quv::S.hWndLB, IndexOf(quv::S.hWndLB, "Carter, Charles, "));
+        // A report series reads every person into the person buffer.
+        quv::S.gCustom = 2;
+        Command(quv::IDM_RPTSUBSET);
+        question = win::headless::MessageBoxes().back().text;
+        custom = quv::S.gCustom;
+        report = quv::S.gReport;
+        merge = quv::S.gMerge;
+        win::input::SelectLine(quv::S.hWndLB1, 1);
+        dEvent = quv::S.dEvent;
+        line = Text(quv::S.hWndStatic[9]);
+    }});
+    EXPECT_EQ(question, "About to Produce 5 Reports - Are you SURE ?");
+    EXPECT_EQ(custom, 1);
+    EXPECT_EQ(report, 0);
+    EXPECT_EQ(merge, 0);
+    EXPECT_DOUBLE_EQ(dEvent, 3400.50);
+    EXPECT_EQ(line, "Sales-Selected Event     =    3400.50");
+    EXPECT_TRUE(win::headless::MessageBoxes().size() == 1) << Boxes().back();
+}
+
 TEST_F(CommandsTest, NothingSelectedIsReported) {
     RunTutorial({[&] {
         Command(quv::IDM_DELPERSON);
@@ -343,7 +372,7 @@ TEST_F(CommandsTest, DateLimitsDialog) {
         });
         Command(quv::IDM_SETDATE);
         look(title);
-        // SET then CANCEL: back to what it was at opening.
+        // CLEAR then CANCEL: back to what it was at opening.
         win::headless::ScriptDialog("SETDATEBOX", [](HWND dlg) {
             win::input::Click(GetDlgItem(dlg, 1103));
             win::input::Click(GetDlgItem(dlg, 1102));
@@ -401,7 +430,7 @@ TEST_F(CommandsTest, HelpOpensTheFileBesideTheProgram) {
         return html.find("<h1>QUV: Gaxora Help</h1>") != std::string::npos;
     });
     RunTutorial({[] { Command(quv::IDM_HELP); }});
-    EXPECT_EQ(fs::path(shown).filename(), "quvgax.hlp");
+    EXPECT_EQ(fs::path(shown), fs::read_symlink("/proc/self/exe").parent_path() / "quvgax.hlp");
     EXPECT_TRUE(Boxes().empty());
 
     // Without a viewer: the error, with the file's name as caption.

@@ -3,9 +3,11 @@
 #include <cstring>
 
 #include "app_fixture.h"
+#include "db/records.h"
 #include "db/requests.h"
 #include "shell/provision.h"
 #include "shell/settings.h"
+#include "zumlink/zumlink.h"
 
 using namespace apptest;
 
@@ -156,12 +158,37 @@ TEST_F(AppTest, ReopenFollowsTheWindowAtExit) {
     EXPECT_EQ(Setting(ini, "Reopen"), "0");
 }
 
-TEST_F(AppTest, ClosingTheWindowSavesLikeFileExit) {
+TEST_F(AppTest, ClosingTheWindowStoresThePendingCommentAndSaves) {
+    UseTutorial();
+    int32_t number = 0;
+    win::headless::AddMainLoopStep([&] {
+        win::input::SelectLine(quv::S.hWndLB, 0);
+        number = quv::S.namefile.lNbr;
+        win::input::Type(quv::S.hWndLB2, "Closed with the window.");
+        win::input::Close(quv::S.hWndTOP);
+    });
+    EXPECT_EQ(quv::WINMAIN(reinterpret_cast<HINSTANCE>(1), nullptr, quick.c_str(), SW_SHOWNORMAL), 0);
+    EXPECT_EQ(Setting(quick / "quv.ini", "Option Stats"), "ON");
+
+    HDB h = 0;
+    ASSERT_EQ(DbOpen(nullptr, (quick.string() + "/").c_str(), "quvrix.dbd", &h), 0);
+    db::NameFile person{};
+    ASSERT_EQ(XDbRecordGetByKey(h, "namefile", "lNbr", &person, sizeof person, &number, sizeof number), 0);
+    db::Message chunk{};
+    ASSERT_EQ(XDbSetGetFirst(h, "namefile", "message", &chunk, sizeof chunk), 0);
+    EXPECT_NE(std::string(chunk.szText).find("Closed with the window."), std::string::npos) << chunk.szText;
+    DbClose(h);
+}
+
+TEST_F(AppTest, PositionPastTheOldScreenIsWrittenAsZero) {
+    const fs::path ini = start / "quv.ini";
     WriteProfileString("QUV Gaxette", "Systems", "1");
-    win::headless::AddMainLoopStep([] { win::input::Close(quv::S.hWndTOP); });
-    const int result = quv::WINMAIN(reinterpret_cast<HINSTANCE>(1), nullptr, "", SW_SHOWNORMAL);
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(Setting(start / "quv.ini", "Option Stats"), "OFF");
+    WritePrivateProfileString("QUVrix", "Reopen", "0", ini.c_str());
+    WritePrivateProfileString("QUVrix", "x", "700", ini.c_str());
+    WritePrivateProfileString("QUVrix", "y", "20", ini.c_str());
+    Run();
+    EXPECT_EQ(Setting(ini, "x"), "0");
+    EXPECT_EQ(Setting(ini, "y"), "20");
 }
 
 TEST(DbError, ShowsTheStatusHalvesUnitAndLine) {
