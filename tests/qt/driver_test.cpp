@@ -359,8 +359,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, DialogKeyTest,
                                            KeyCase{"EscapeInEdit", 100, Qt::Key_Escape, 20, ""},
                                            KeyCase{"EnterOnCancel", IDCANCEL, Qt::Key_Return, 20, ""},
                                            KeyCase{"EnterInMultiLineEdit", 101, Qt::Key_Return, 20, "\r\n"}),
-                         [](const ::testing::TestParamInfo<KeyCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<KeyCase>& param_info) {
+                             return std::string(param_info.param.name);
                          });
 
 TEST_F(DriverTest, DialogOpensWithTheFirstControlFocusedAndItsSystemMenuCloses) {
