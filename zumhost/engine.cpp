@@ -166,11 +166,12 @@ int32_t Host::Reconcile(const Schema& schema) {
                 OrderValue v = FieldValue(body, k.field);
                 bool taken = false;
                 if (k.unique) {
-                    if (int rc = store_.KeyTaken(KeyId(rec, k), v, id, &taken); rc != 0)
+                    if (int rc = store_.KeyTaken(KeyId(rec, k), true, v, id, &taken); rc != 0)
                         return StorageError(rc);
                     if (taken) return Status(db::kStatusSchema, rec.line);
                 }
-                if (int rc = store_.PutKey(KeyId(rec, k), v, id); rc != 0) return StorageError(rc);
+                if (int rc = store_.PutKey(KeyId(rec, k), k.unique, v, id, body); rc != 0)
+                    return StorageError(rc);
             }
         }
     }
@@ -534,10 +535,11 @@ int32_t Session::KeyWalk(int type, int key, Seek how, uint8_t* buf) {
             int64_t fromId = 0;
             std::string cur;
             if (int32_t r = Current(type, &fromId, &cur); r != 0) return r;
-            rc = st.WalkStart(walk_, kd.number, how, FieldValue(cur, kd.field), fromId, &id, &body);
+            rc =
+                st.WalkStart(walk_, kd.number, kd.unique, how, FieldValue(cur, kd.field), fromId, &id, &body);
         }
     } else {
-        rc = st.WalkStart(walk_, kd.number, how, OrderValue{}, 0, &id, &body);
+        rc = st.WalkStart(walk_, kd.number, kd.unique, how, OrderValue{}, 0, &id, &body);
     }
     if (rc != 0) return StorageError(rc);
     if (id == 0)
@@ -558,7 +560,7 @@ int32_t Session::KeyFind(int type, int key, const uint8_t* keyval, size_t keylen
     int64_t id = 0;
     std::string body;
     Seek how = kd.unique ? Seek::kOnly : Seek::kEqual;
-    if (int rc = host_.store_.KeySeek(KeyId(rec, kd), how, v, 0, &id, &body); rc != 0)
+    if (int rc = host_.store_.KeySeek(KeyId(rec, kd), kd.unique, how, v, 0, &id, &body); rc != 0)
         return StorageError(rc);
     if (id == 0) return Status(db::kStatusNotFound);
     if (body.size() != rec.size) return StorageError(SQLITE_CORRUPT);
@@ -577,14 +579,14 @@ int32_t Session::Add(int type, const uint8_t* buf) {
     for (const KeyDef& k : rec.keys) {
         if (!k.unique) continue;
         bool taken = false;
-        if (int rc = st.KeyTaken(KeyId(rec, k), FieldValue(body, k.field), 0, &taken); rc != 0)
+        if (int rc = st.KeyTaken(KeyId(rec, k), true, FieldValue(body, k.field), 0, &taken); rc != 0)
             return StorageError(rc);
         if (taken) return Status(db::kStatusDuplicate);
     }
     int64_t id = 0;
     if (int rc = st.Insert(rec.name, body, &id); rc != 0) return StorageError(rc);
     for (const KeyDef& k : rec.keys)
-        if (int rc = st.PutKey(KeyId(rec, k), FieldValue(body, k.field), id); rc != 0)
+        if (int rc = st.PutKey(KeyId(rec, k), k.unique, FieldValue(body, k.field), id, body); rc != 0)
             return StorageError(rc);
     if (int rc = tx.Commit(); rc != 0) return StorageError(rc);
     SetCurrent(type, id);
@@ -605,16 +607,21 @@ int32_t Session::Update(int type, const uint8_t* buf) {
     for (const KeyDef& k : rec.keys) {
         if (!k.unique) continue;
         bool taken = false;
-        if (int rc = st.KeyTaken(KeyId(rec, k), FieldValue(body, k.field), id, &taken); rc != 0)
+        if (int rc = st.KeyTaken(KeyId(rec, k), true, FieldValue(body, k.field), id, &taken); rc != 0)
             return StorageError(rc);
         if (taken) return Status(db::kStatusDuplicate);
     }
     if (int rc = st.Replace(id, body); rc != 0) return StorageError(rc);
     for (const KeyDef& k : rec.keys) {
         OrderValue was = FieldValue(old, k.field), now = FieldValue(body, k.field);
-        if (was == now) continue;
-        if (int rc = st.DropKey(KeyId(rec, k), was, id); rc != 0) return StorageError(rc);
-        if (int rc = st.PutKey(KeyId(rec, k), now, id); rc != 0) return StorageError(rc);
+        if (was == now) {
+            // A unique key's entry keeps a copy of the body.
+            if (k.unique)
+                if (int rc = st.KeyBody(KeyId(rec, k), now, id, body); rc != 0) return StorageError(rc);
+            continue;
+        }
+        if (int rc = st.DropKey(KeyId(rec, k), k.unique, was, id); rc != 0) return StorageError(rc);
+        if (int rc = st.PutKey(KeyId(rec, k), k.unique, now, id, body); rc != 0) return StorageError(rc);
     }
     // A connected member whose order field changed moves to its new place.
     for (const SetDef& s : schema.sets) {
@@ -659,7 +666,7 @@ int32_t Session::Delete(int type) {
                 return StorageError(rc);
             if (!found || rbody.size() != rec.size) return StorageError(SQLITE_CORRUPT);
             for (const KeyDef& k : rec.keys)
-                if (int rc = st.DropKey(KeyId(rec, k), FieldValue(rbody, k.field), rid); rc != 0)
+                if (int rc = st.DropKey(KeyId(rec, k), k.unique, FieldValue(rbody, k.field), rid); rc != 0)
                     return StorageError(rc);
         }
         if (int rc = st.Erase(rid); rc != 0) return StorageError(rc);

@@ -93,7 +93,9 @@ int Schema::FindSet(std::string_view owner, std::string_view member) const {
 
 std::string Schema::Layout() const {
     // Built by appending only: g++ -O3 sees false overlaps in chains of +.
-    std::string out;
+    // The first line names how the server stores key entries, so a file
+    // written by another arrangement gets its entries built anew.
+    std::string out = "storage 2\n";
     auto field = [&out](const FieldDef& f) {
         out.append(std::to_string(f.offset)).append(" ").append(std::to_string(f.width));
         out.append(f.kind == FieldKind::kLong ? " long" : " text");

@@ -13,6 +13,9 @@ const char* const kSchemaSql =
     "  id INTEGER PRIMARY KEY, type TEXT NOT NULL, body BLOB NOT NULL);"
     "CREATE TABLE IF NOT EXISTS keyvals("
     "  k INTEGER NOT NULL, val NOT NULL, id INTEGER NOT NULL, PRIMARY KEY(k, val, id)) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS ukeys("
+    "  k INTEGER NOT NULL, val NOT NULL, id INTEGER NOT NULL, body BLOB NOT NULL, PRIMARY KEY(k, val))"
+    "  WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS sets(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
     "CREATE TABLE IF NOT EXISTS members("
     "  seq INTEGER PRIMARY KEY, s INTEGER NOT NULL, owner INTEGER NOT NULL,"
@@ -22,6 +25,7 @@ const char* const kSchemaSql =
     "CREATE TABLE IF NOT EXISTS meta(name TEXT PRIMARY KEY, value TEXT NOT NULL);";
 
 #define KEY_SEEK "SELECT k.id, r.body FROM keyvals k JOIN records r ON r.id = k.id WHERE k.k = ?1 "
+#define UKEY_SEEK "SELECT id, body FROM ukeys WHERE k = ?1 "
 #define SET_SEEK                                                                        \
     "SELECT m.mem, m.ord, m.seq, r.body FROM members m JOIN records r ON r.id = m.mem " \
     "WHERE m.s = ?1 AND m.owner = ?2 "
@@ -59,8 +63,18 @@ const char* const kSql[] = {
     "SELECT id, body FROM records WHERE type = ?1",
     "SELECT m.mem, r.body FROM members m JOIN records r ON r.id = m.mem WHERE m.s = ?1",
     "DELETE FROM keyvals",
+    "DELETE FROM ukeys",
     "SELECT value FROM meta WHERE name = 'layout'",
     "INSERT OR REPLACE INTO meta(name, value) VALUES('layout', ?1)",
+    "INSERT INTO ukeys(k, val, id, body) VALUES(?1, ?2, ?3, ?4)",
+    "DELETE FROM ukeys WHERE k = ?1 AND val = ?2 AND id = ?3",
+    "SELECT 1 FROM ukeys WHERE k = ?1 AND val = ?2 AND id <> ?3 LIMIT 1",
+    "UPDATE ukeys SET body = ?4 WHERE k = ?1 AND val = ?2 AND id = ?3",
+    UKEY_SEEK "ORDER BY val LIMIT 1",
+    UKEY_SEEK "ORDER BY val DESC LIMIT 1",
+    UKEY_SEEK "AND val > ?2 ORDER BY val LIMIT 1",
+    UKEY_SEEK "AND val < ?2 ORDER BY val DESC LIMIT 1",
+    UKEY_SEEK "AND val = ?2",
 };
 
 // The walks: the key seeks without their LIMIT, by Seek (first, last, next,
@@ -70,6 +84,11 @@ const char* const kWalkSql[] = {
     KEY_SEEK "ORDER BY k.val DESC, k.id DESC",
     KEY_SEEK "AND (k.val, k.id) > (?2, ?3) ORDER BY k.val, k.id",
     KEY_SEEK "AND (k.val, k.id) < (?2, ?3) ORDER BY k.val DESC, k.id DESC",
+    // A unique key's value alone fixes the place.
+    UKEY_SEEK "ORDER BY val",
+    UKEY_SEEK "ORDER BY val DESC",
+    UKEY_SEEK "AND val > ?2 ORDER BY val",
+    UKEY_SEEK "AND val < ?2 ORDER BY val DESC",
 };
 
 // Resets a statement when a call is done with it, so the next call finds it
@@ -309,25 +328,35 @@ int Store::Erase(int64_t id) {
     return Run(s.get());
 }
 
-int Store::PutKey(int64_t key, const OrderValue& v, int64_t id) {
-    PREPARE(s, kPutKey);
+int Store::PutKey(int64_t key, bool unique, const OrderValue& v, int64_t id, const std::string& body) {
+    PREPARE(s, unique ? kUPut : kPutKey);
+    sqlite3_bind_int64(s.get(), 1, key);
+    BindValue(s.get(), 2, v);
+    sqlite3_bind_int64(s.get(), 3, id);
+    if (unique) BindBlob(s.get(), 4, body);
+    return Run(s.get());
+}
+
+int Store::KeyBody(int64_t key, const OrderValue& v, int64_t id, const std::string& body) {
+    PREPARE(s, kUBody);
+    sqlite3_bind_int64(s.get(), 1, key);
+    BindValue(s.get(), 2, v);
+    sqlite3_bind_int64(s.get(), 3, id);
+    BindBlob(s.get(), 4, body);
+    return Run(s.get());
+}
+
+int Store::DropKey(int64_t key, bool unique, const OrderValue& v, int64_t id) {
+    PREPARE(s, unique ? kUDrop : kDropKey);
     sqlite3_bind_int64(s.get(), 1, key);
     BindValue(s.get(), 2, v);
     sqlite3_bind_int64(s.get(), 3, id);
     return Run(s.get());
 }
 
-int Store::DropKey(int64_t key, const OrderValue& v, int64_t id) {
-    PREPARE(s, kDropKey);
-    sqlite3_bind_int64(s.get(), 1, key);
-    BindValue(s.get(), 2, v);
-    sqlite3_bind_int64(s.get(), 3, id);
-    return Run(s.get());
-}
-
-int Store::KeyTaken(int64_t key, const OrderValue& v, int64_t exceptId, bool* taken) {
+int Store::KeyTaken(int64_t key, bool unique, const OrderValue& v, int64_t exceptId, bool* taken) {
     *taken = false;
-    PREPARE(s, kKeyTaken);
+    PREPARE(s, unique ? kUTaken : kKeyTaken);
     sqlite3_bind_int64(s.get(), 1, key);
     BindValue(s.get(), 2, v);
     sqlite3_bind_int64(s.get(), 3, exceptId);
@@ -336,19 +365,28 @@ int Store::KeyTaken(int64_t key, const OrderValue& v, int64_t exceptId, bool* ta
     return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-int Store::KeySeek(int64_t key, Seek how, const OrderValue& v, int64_t id, int64_t* found,
+int Store::KeySeek(int64_t key, bool unique, Seek how, const OrderValue& v, int64_t id, int64_t* found,
                    std::string* body) {
     *found = 0;
-    StmtId sid = how == Seek::kFirst  ? kKeyFirst
-                 : how == Seek::kLast ? kKeyLast
-                 : how == Seek::kNext ? kKeyNext
-                 : how == Seek::kPrev ? kKeyPrev
-                 : how == Seek::kOnly ? kKeyOnly
-                                      : kKeyEqual;
+    StmtId sid;
+    if (unique) {
+        sid = how == Seek::kFirst  ? kUFirst
+              : how == Seek::kLast ? kULast
+              : how == Seek::kNext ? kUNext
+              : how == Seek::kPrev ? kUPrev
+                                   : kUOnly;
+    } else {
+        sid = how == Seek::kFirst  ? kKeyFirst
+              : how == Seek::kLast ? kKeyLast
+              : how == Seek::kNext ? kKeyNext
+              : how == Seek::kPrev ? kKeyPrev
+              : how == Seek::kOnly ? kKeyOnly
+                                   : kKeyEqual;
+    }
     PREPARE(s, sid);
     sqlite3_bind_int64(s.get(), 1, key);
     if (how != Seek::kFirst && how != Seek::kLast) BindValue(s.get(), 2, v);
-    if (how == Seek::kNext || how == Seek::kPrev) sqlite3_bind_int64(s.get(), 3, id);
+    if (!unique && (how == Seek::kNext || how == Seek::kPrev)) sqlite3_bind_int64(s.get(), 3, id);
     int rc = sqlite3_step(s.get());
     if (rc == SQLITE_ROW) {
         *found = sqlite3_column_int64(s.get(), 0);
@@ -485,7 +523,11 @@ int Store::SetNumber(const std::string& name, int64_t* number) {
 }
 
 int Store::ClearKeys() {
-    PREPARE(s, kClearKeys);
+    {
+        PREPARE(s, kClearKeys);
+        if (int rc = Run(s.get()); rc != SQLITE_OK) return rc;
+    }
+    PREPARE(s, kClearUKeys);
     return Run(s.get());
 }
 
@@ -537,8 +579,8 @@ void Store::FreeWalk(int slot) {
     w = Walk{};
 }
 
-int Store::WalkStart(int slot, int64_t key, Seek how, const OrderValue& v, int64_t id, int64_t* found,
-                     std::string* body) {
+int Store::WalkStart(int slot, int64_t key, bool unique, Seek how, const OrderValue& v, int64_t id,
+                     int64_t* found, std::string* body) {
     *found = 0;
     if (db_ == nullptr || how == Seek::kEqual || how == Seek::kOnly || slot < 0 ||
         static_cast<size_t>(slot) >= walks_.size())
@@ -546,7 +588,7 @@ int Store::WalkStart(int slot, int64_t key, Seek how, const OrderValue& v, int64
     Walk& w = walks_[static_cast<size_t>(slot)];
     if (w.open != nullptr) sqlite3_reset(w.open);
     w.open = nullptr;
-    int i = static_cast<int>(how);
+    int i = static_cast<int>(how) + (unique ? 4 : 0);
     if (w.stmts[i] == nullptr) {
         int rc = sqlite3_prepare_v3(db_, kWalkSql[i], -1, SQLITE_PREPARE_PERSISTENT, &w.stmts[i], nullptr);
         if (rc != SQLITE_OK) return rc;
@@ -561,7 +603,7 @@ int Store::WalkStart(int slot, int64_t key, Seek how, const OrderValue& v, int64
                               SQLITE_TRANSIENT);
         else
             sqlite3_bind_int64(s, 2, v.number);
-        sqlite3_bind_int64(s, 3, id);
+        if (!unique) sqlite3_bind_int64(s, 3, id);
     }
     w.open = s;
     w.key = key;

@@ -75,13 +75,20 @@ class Store {
     // with DropKey).
     int Erase(int64_t id);
 
-    int PutKey(int64_t key, const OrderValue& v, int64_t id);
-    int DropKey(int64_t key, const OrderValue& v, int64_t id);
+    // Key entries. A unique key's entries live in `ukeys` and carry a copy
+    // of the record's body, so a lookup by such a key (a person by number)
+    // reads one b-tree instead of two; body is used for unique keys only,
+    // and KeyBody renews that copy when the record changes and the key
+    // value does not.
+    int PutKey(int64_t key, bool unique, const OrderValue& v, int64_t id, const std::string& body);
+    int KeyBody(int64_t key, const OrderValue& v, int64_t id, const std::string& body);
+    int DropKey(int64_t key, bool unique, const OrderValue& v, int64_t id);
     // Whether another record than exceptId holds value v under the key.
-    int KeyTaken(int64_t key, const OrderValue& v, int64_t exceptId, bool* taken);
+    int KeyTaken(int64_t key, bool unique, const OrderValue& v, int64_t exceptId, bool* taken);
     // The record found from (v, id) in key order, or *found = 0. kFirst and
     // kLast ignore v and id; kEqual takes the first record whose value is v.
-    int KeySeek(int64_t key, Seek how, const OrderValue& v, int64_t id, int64_t* found, std::string* body);
+    int KeySeek(int64_t key, bool unique, Seek how, const OrderValue& v, int64_t id, int64_t* found,
+                std::string* body);
 
     // Key walks kept open between requests. A walk slot belongs to one
     // session; it holds a statement positioned in key order, so the next
@@ -92,8 +99,8 @@ class Store {
     void FreeWalk(int slot);
     // Starts a walk: kFirst/kLast from an end, kNext/kPrev from (v, id).
     // *found = 0 when there is no record that way.
-    int WalkStart(int slot, int64_t key, Seek how, const OrderValue& v, int64_t id, int64_t* found,
-                  std::string* body);
+    int WalkStart(int slot, int64_t key, bool unique, Seek how, const OrderValue& v, int64_t id,
+                  int64_t* found, std::string* body);
     // Whether the slot's walk on that key in that direction (kNext going up,
     // kPrev going down) is still open.
     bool WalkLive(int slot, int64_t key, Seek how) const;
@@ -159,8 +166,18 @@ class Store {
         kRecords,
         kSetMembers,
         kClearKeys,
+        kClearUKeys,
         kLayout,
         kSetLayout,
+        kUPut,
+        kUDrop,
+        kUTaken,
+        kUBody,
+        kUFirst,
+        kULast,
+        kUNext,
+        kUPrev,
+        kUOnly,
         kStmtCount
     };
     sqlite3_stmt* Stmt(StmtId id);
@@ -170,7 +187,7 @@ class Store {
 
     struct Walk {
         bool used = false;
-        sqlite3_stmt* stmts[4] = {};  // first, last, next, prev: no LIMIT
+        sqlite3_stmt* stmts[8] = {};  // first, last, next, prev; then for unique keys
         sqlite3_stmt* open = nullptr;
         int64_t key = 0;
         bool up = true;

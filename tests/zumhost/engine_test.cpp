@@ -149,6 +149,16 @@ TEST_F(Engine, NumberKeyHitMissDuplicateAndSignedOrder) {
     // and a walk meets everyone once.
     ASSERT_EQ(c().ByKey(kNameFile, db::kKeyLastName, r, "Renamed", 8), 0);
     EXPECT_EQ(r.lNbr, 1001);
+    nbr = 1001;
+    r = db::NameFile{};
+    ASSERT_EQ(c().ByKey(kNameFile, db::kKeyNumber, r, &nbr, 4), 0);
+    EXPECT_STREQ(r.szlName, "Renamed") << "a lookup by number reads the updated record";
+    r.lNbr = 1005;
+    ASSERT_EQ(c().Update(kNameFile, r), 0);
+    EXPECT_EQ(c().ByKey(kNameFile, db::kKeyNumber, r, &nbr, 4), db::kStatusNotFound);
+    nbr = 1005;
+    ASSERT_EQ(c().ByKey(kNameFile, db::kKeyNumber, r, &nbr, 4), 0);
+    EXPECT_STREQ(r.szlName, "Renamed");
     std::vector<std::string> names;
     for (int16_t s = c().Key(db::kReqRecordGetFirst, kNameFile, db::kKeyLastName, r); s == 0;
          s = c().Key(db::kReqRecordGetNext, kNameFile, db::kKeyLastName, r))
