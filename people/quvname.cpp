@@ -281,6 +281,9 @@ BOOL OnInitDialog(HWND hDlg) {
         SetDlgItemText(hDlg, IDC_ZIP, S.address.szZip);
         SetAmount(hDlg, "%.2f", 0);
         ShowButtons(hDlg, kShow2nd, false, kAdd2nd);
+        // The comment box was emptied for the new person: it holds nobody's
+        // comments until the person is stored.
+        S.lCommentOwner = 0;
         D.nRecord = 1;
         return TRUE;
     }
@@ -388,6 +391,10 @@ void OnCancel(HWND hDlg) {
     if (FetchSelectedPerson() == 0) {
         XDbSetGetFirst(S.hDb, db::kNameFile, db::kAddress, &S.address, db::kAddressSize);
         ReplacePersonLine();
+        // An add given up before anything was stored leaves the selected
+        // person's events and comments on show again, rather than an empty
+        // comment box that typing would store over the person's comments.
+        if (S.uStatus == 0 && D.nnStatus == 0) MainList();
     }
     EndDialog(hDlg, 0);
 }

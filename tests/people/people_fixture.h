@@ -55,6 +55,7 @@ struct PersonSeed {
     double amount = 0;
     std::vector<AddressSeed> addresses = {AddressSeed{}};
     std::vector<EventSeed> events = {};
+    std::string comment = "";  // one chunk when not empty
 };
 
 template <size_t N>
@@ -200,6 +201,13 @@ class PeopleTest : public AppTest {
                 Put(a.szBusPhone, as.business);
                 ASSERT_EQ(XDbRecordAdd(h, db::kAddress, &a, sizeof a), 0);
                 ASSERT_EQ(DbSetAdd(h, db::kNameFile, db::kAddress), 0);
+            }
+            if (!s.comment.empty()) {
+                db::Message m{};
+                m.lSeq = 1;
+                Put(m.szText, s.comment);
+                ASSERT_EQ(XDbRecordAdd(h, db::kMessage, &m, sizeof m), 0);
+                ASSERT_EQ(DbSetAdd(h, db::kNameFile, db::kMessage), 0);
             }
             for (const auto& es : s.events) {
                 db::Detail d = MakeEvent(es);

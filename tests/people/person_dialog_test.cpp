@@ -296,6 +296,34 @@ TEST_F(PeopleTest, PersonWhoseAddressCannotBeReadIsNotSavedOver) {
     DbClose(h);
 }
 
+// The add command empties the event list and the comment box; giving the
+// add up shows the selected person's again, so what is typed next adds to
+// the person's comments instead of replacing them.
+TEST_F(PeopleTest, CancelledAddShowsTheSelectedPersonAgain) {
+    Seed({{1000, "Able", "Ann", "A", Flags(), 0, {{}}, {{"910315", "10", "30", "AM", "Ev"}}, "keep me"},
+          {1001, "Cole", "Cy", "C"}});
+    win::headless::ScriptDialog("RIXNAME", [&](HWND dlg) {
+        EXPECT_EQ(BigText(quv::S.hWndLB2), "");
+        Click(Ctl(dlg, IDCANCEL));
+    });
+    std::string box;
+    size_t events = 0;
+    RunOn({[&] {
+        SelectPerson("Able");
+        SendMessage(quv::S.hWndTOP, WM_COMMAND, quv::IDM_ADDPERSON, 0);
+        box = BigText(quv::S.hWndLB2);
+        events = Lines(quv::S.hWndLB1).size();
+        SendMessage(quv::S.hWndLB2, EM_SETSEL, 0, MAKELONG(7, 7));
+        win::input::Type(quv::S.hWndLB2, " too");
+        SelectPerson("Cole");
+    }});
+    EXPECT_EQ(box, "keep me");
+    EXPECT_EQ(events, 1u);
+    HDB h = Open();
+    EXPECT_EQ(PersonComment(h, 1000), "keep me too");
+    DbClose(h);
+}
+
 TEST_F(PeopleTest, CancelledAddWithoutSelectionLeavesTheList) {
     Seed({{1000, "Able", "Ann", "A"}});
     win::headless::ScriptDialog("RIXNAME", [&](HWND dlg) {
