@@ -262,6 +262,15 @@ TEST_F(DriverTest, MenuFollowsTheCoreAndAChosenItemSendsItsCommand) {
     ASSERT_FALSE(g_messages.empty());
     EXPECT_EQ(g_messages.back(), std::make_pair(WM_COMMAND, WPARAM{501}));
 
+    // Alt and the mnemonic open a popup.
+    g_messages.clear();
+    top->activateWindow();
+    QTest::keyClick(top, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), file);
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    ASSERT_FALSE(g_messages.empty());
+    EXPECT_EQ(g_messages.front().first, WM_INITMENUPOPUP);
+
     // The help command stands at the right of the bar and is renamed with it.
     ModifyMenu(menu, 502, MF_BYCOMMAND | MF_STRING | MF_HELP, 502, "&Info");
     Settle();
@@ -363,19 +372,29 @@ INSTANTIATE_TEST_SUITE_P(Keys, DialogKeyTest,
                              return std::string(param_info.param.name);
                          });
 
-TEST_F(DriverTest, DialogOpensWithTheFirstControlFocusedAndItsSystemMenuCloses) {
+TEST_F(DriverTest, DialogFocusFollowsTabAndItsSystemMenuCloses) {
     RegisterTestDialog();
-    int focusAtStart = 0;
+    int focusAtStart = 0, focusAfterTab = 0, focusAfterBacktab = 0;
     bool menuShown = false;
     int* focus = &focusAtStart;
+    int* afterTab = &focusAfterTab;
+    int* afterBacktab = &focusAfterBacktab;
     bool* shown = &menuShown;
     When([] { return OpenDialog() != nullptr; },
-         [focus, shown] {
+         [focus, afterTab, afterBacktab, shown] {
              HWND dlg = OpenDialog();
-             *focus = GetParent(GetFocus()) == dlg ? GetDlgCtrlID(GetFocus()) : -1;
+             auto focusId = [dlg] { return GetParent(GetFocus()) == dlg ? GetDlgCtrlID(GetFocus()) : -1; };
+             *focus = focusId();
+             // Tab follows the template's order of tab stops (the static
+             // is none); Shift+Tab goes back.
+             QTest::keyClick(win::qt::WidgetOf(GetFocus()), Qt::Key_Tab);
+             Settle();
+             *afterTab = focusId();
+             QTest::keyClick(win::qt::WidgetOf(GetFocus()), Qt::Key_Backtab, Qt::ShiftModifier);
+             Settle();
+             *afterBacktab = focusId();
              auto* top = static_cast<QMainWindow*>(win::qt::WidgetOf(dlg));
-             auto* sys = top->menuWidget()->findChild<QToolButton*>();
-             ASSERT_NE(sys, nullptr);
+             ASSERT_NE(top->menuWidget()->findChild<QToolButton*>(), nullptr);
              // The menu runs modally; choose Close once it is up.
              When([] { return QApplication::activePopupWidget() != nullptr; },
                   [shown] {
@@ -387,11 +406,14 @@ TEST_F(DriverTest, DialogOpensWithTheFirstControlFocusedAndItsSystemMenuCloses) 
                       close->trigger();
                       menu->close();
                   });
-             sys->showMenu();
+             // Alt+Space opens the system menu, as on Windows.
+             QTest::keyClick(win::qt::WidgetOf(GetFocus()), Qt::Key_Space, Qt::AltModifier);
          });
     const int result = DialogBox(nullptr, "QTDLG", main, TestDlgProc);
     EXPECT_TRUE(menuShown);
     EXPECT_EQ(focusAtStart, 100);
+    EXPECT_EQ(focusAfterTab, 101);
+    EXPECT_EQ(focusAfterBacktab, 100);
     EXPECT_EQ(result, 20);  // Close sends the dialog's cancel
 }
 
