@@ -150,6 +150,13 @@ TEST_F(AppTest, FirstRunShowsAboutQuickStartAndTheTutorialPeople) {
                  // The tutorial's settings show the amounts.
                  *amountsOut = win::qt::WidgetOf(quv::S.hWndStatic[6])->isVisible();
                  Screenshot(top, "mainwindow.png");
+                 // The event dialog, with its date and time arrows.
+                 When([] { return OpenDialog("EVENTBOX") != nullptr; },
+                      [] {
+                          Screenshot(OpenDialog("EVENTBOX"), "eventbox.png");
+                          QTest::keyClick(win::qt::WidgetOf(GetFocus()), Qt::Key_Escape);
+                      });
+                 win::input::ChooseMenuItem(top, 161);  // Add Event
                  // The window manager's close button ends the program.
                  win::qt::WidgetOf(top)->close();
              });

@@ -7,6 +7,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -36,11 +39,11 @@ LRESULT TestProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (lParam == 0) g_messages.emplace_back(msg, wParam);
         return 0;
     }
-    if (msg == WM_INITMENUPOPUP) g_messages.emplace_back(msg, wParam);
+    if (msg == WM_INITMENUPOPUP || msg == WM_VSCROLL) g_messages.emplace_back(msg, wParam);
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-constexpr int kLine = 10, kMulti = 11, kList = 12, kButton = 13, kCombo = 14;
+constexpr int kLine = 10, kMulti = 11, kList = 12, kButton = 13, kCombo = 14, kArrows = 15;
 
 class DriverTest : public QtTest {
   protected:
@@ -67,6 +70,8 @@ class DriverTest : public QtTest {
         list = Child("listbox", WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, kList, 220, 10, 200, 300);
         button = Child("button", BS_PUSHBUTTON, kButton, 10, 150, 80, 28);
         combo = Child("combobox", CBS_DROPDOWNLIST, kCombo, 10, 190, 150, 200);
+        // The size of the arrows beside a date in the program's dialogs.
+        arrows = Child("scrollbar", SBS_VERT, kArrows, 450, 10, 14, 28);
         Settle();
     }
 
@@ -86,7 +91,8 @@ class DriverTest : public QtTest {
                            [&](const Notification& n) { return n.id == id && n.code == code; });
     }
 
-    HWND main = nullptr, line = nullptr, multi = nullptr, list = nullptr, button = nullptr, combo = nullptr;
+    HWND main = nullptr, line = nullptr, multi = nullptr, list = nullptr, button = nullptr, combo = nullptr,
+         arrows = nullptr;
 };
 
 TEST_F(DriverTest, TypedTextReachesTheCoreWithWindowsLineBreaks) {
@@ -224,6 +230,31 @@ TEST_F(DriverTest, ButtonClickAndComboChoiceSendTheirNotifications) {
     Settle();
     EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
     EXPECT_TRUE(Notified(kCombo, CBN_SELCHANGE));
+}
+
+TEST_F(DriverTest, ScrollBarArrowsSendLineUpAndLineDown) {
+    auto* bar = static_cast<QScrollBar*>(win::qt::WidgetOf(arrows));
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = Qt::Vertical;
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.subControls = QStyle::SC_All;
+    for (auto [control, code] : {std::pair{QStyle::SC_ScrollBarSubLine, SB_LINEUP},
+                                 std::pair{QStyle::SC_ScrollBarAddLine, SB_LINEDOWN}}) {
+        g_messages.clear();
+        const QRect r = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, control, bar);
+        ASSERT_FALSE(r.isEmpty());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, r.center());
+        Settle();
+        ASSERT_FALSE(g_messages.empty()) << code;
+        EXPECT_EQ(g_messages.front(), std::make_pair(WM_VSCROLL, WPARAM{code}));
+        // The position is the program's to move; it did not.
+        EXPECT_EQ(bar->value(), GetScrollPos(arrows, SB_CTL));
+    }
 }
 
 // ---- Menus ------------------------------------------------------------------
