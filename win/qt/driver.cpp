@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <string>
@@ -826,8 +827,8 @@ class QtDriver final : public QObject, public Driver {
         std::string sig = bar ? MenuSignature(bar) : std::string();
         if (sig == it->second.menuSignature && top->menuWidget() != nullptr) return;
         if (QApplication::activePopupWidget() != nullptr) {
-            // A menu is open: rebuild once it has closed.
-            Post([this, hwnd] { RefreshMenuBar(hwnd); });
+            // A menu is open: look again shortly, once it has closed.
+            QTimer::singleShot(50, this, [this, hwnd] { RefreshMenuBar(hwnd); });
             return;
         }
         it->second.menuSignature = sig;
