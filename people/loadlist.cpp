@@ -70,6 +70,15 @@ void Select(HWND hWndList, const char* line) {
     S.dPeople += S.namefile.dAmount;
 }
 
+// The person's first address, for the company and zip code line formats. A
+// person without one gets an empty address: the buffer still holds the
+// previous person's, whose company or zip would be listed as his.
+void ReadFirstAddress() {
+    if (XDbSetGetFirst(S.hDb, db::kNameFile, db::kAddress, &S.address, db::kAddressSize) != 0) {
+        std::memset(&S.address, 0, sizeof S.address);
+    }
+}
+
 // The union of the flags of the current person's events inside the date
 // limits, left in detail.szChecks. Returns 0, or the failing status after
 // reporting it.
@@ -78,8 +87,8 @@ int32_t EventFlagsUnion() {
     std::memset(flags, 'N', db::kCategories);
     flags[db::kCategories] = '\0';
     int32_t status = XDbSetGetLast(S.hDb, db::kNameFile, db::kDetail, &S.detail, db::kDetailSize);
-    ++S.r;
     if (status == db::kStatusNotFound || status == db::kStatusEndOfSet) {
+        ++S.r;
         std::memcpy(S.detail.szChecks, flags, sizeof flags);
         return 0;
     }
@@ -87,6 +96,7 @@ int32_t EventFlagsUnion() {
         DbError(S.hWndTOP, status, "loadlist", 88);
         return status;
     }
+    ++S.r;
     if (InsideDateLimits(S.detail)) std::memcpy(flags, S.detail.szChecks, db::kCategories);
     for (;;) {
         status = XDbSetGetPrev(S.hDb, db::kNameFile, db::kDetail, &S.detail, db::kDetailSize);
@@ -97,7 +107,7 @@ int32_t EventFlagsUnion() {
         }
         if (!InsideDateLimits(S.detail)) continue;
         for (int i = 0; i < db::kCategories; ++i) {
-            if (S.detail.szChecks[i] == 'Y') flags[i] = 'Y';
+            flags[i] = flags[i] == 'Y' || S.detail.szChecks[i] == 'Y' ? 'Y' : 'N';
         }
     }
     std::memcpy(S.detail.szChecks, flags, sizeof flags);
@@ -128,13 +138,12 @@ int LOADLISTBOX(HWND hWndList) {
     }
     while (status == 0) {
         if (!eventWalk) {
-            XDbSetGetFirst(S.hDb, db::kNameFile, db::kAddress, &S.address, db::kAddressSize);
+            ReadFirstAddress();
             FormatPersonLine(line, sizeof line, false);
             ++S.r;
             if (Selected(S.namefile.szChecks)) Select(hWndList, line);
         } else {
-            if (S.gType != 0)
-                XDbSetGetFirst(S.hDb, db::kNameFile, db::kAddress, &S.address, db::kAddressSize);
+            if (S.gType != 0) ReadFirstAddress();
             if (EventFlagsUnion() != 0) return 0;
             FormatPersonLine(line, sizeof line, false);
             if (Selected(S.detail.szChecks)) Select(hWndList, line);

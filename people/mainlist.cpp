@@ -64,6 +64,14 @@ void StoreCommentBox() {
     SendMessage(S.hWndLB2, EM_SETMODIFY, FALSE, 0);  // stored: not pending any more
 }
 
+int32_t FetchSelectedPerson() {
+    const auto line = static_cast<int32_t>(SendMessage(S.hWndLB, LB_GETCURSEL, 0, 0));
+    if (line == LB_ERR) return LB_ERR;
+    int32_t key = static_cast<int32_t>(SendMessage(S.hWndLB, LB_GETITEMDATA, static_cast<WPARAM>(line), 0));
+    return XDbRecordGetByKey(S.hDb, db::kNameFile, db::kKeyNumber, &S.namefile, db::kNameFileSize, &key,
+                             sizeof key);
+}
+
 void MainList() {
     S.dEvent = S.dEvents = S.dPerson = 0;
     StoreCommentBox();

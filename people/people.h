@@ -23,6 +23,12 @@ int LOADLISTBOX(HWND hWndList);
 // newest first, loads the comment box and refreshes the amounts.
 void MainList();
 
+// Fetches the person of the people list's selected line into namefile by
+// the number kept as the line's item data, making him the current person.
+// Reports nothing. Returns the status of the fetch; LB_ERR when no line is
+// selected.
+int32_t FetchSelectedPerson();
+
 // Stores the comment box, when gSave is 1, as the comments of the person
 // it was loaded for (lCommentOwner), fetched again by number; clears gSave.
 // The person buffer then holds that person. A person who no longer exists

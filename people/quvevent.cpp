@@ -204,16 +204,6 @@ bool ReadTwoDigits(HWND hDlg, int id, const char* name, char (&field)[3]) {
     return true;
 }
 
-// Fetches the person of the people list's selected line by its number.
-// Returns the status of the fetch; LB_ERR when no line is selected.
-int32_t FetchSelectedPerson() {
-    const auto sel = static_cast<int32_t>(SendMessage(S.hWndLB, LB_GETCURSEL, 0, 0));
-    if (sel == LB_ERR) return LB_ERR;
-    int32_t key = static_cast<int32_t>(SendMessage(S.hWndLB, LB_GETITEMDATA, static_cast<WPARAM>(sel), 0));
-    return XDbRecordGetByKey(S.hDb, db::kNameFile, db::kKeyNumber, &S.namefile, db::kNameFileSize, &key,
-                             sizeof key);
-}
-
 // Opens on the selected event: false when the dialog ended.
 bool OpenUpdate(HWND hDlg) {
     E.line = static_cast<int32_t>(SendMessage(S.hWndLB1, LB_GETCURSEL, 0, 0));

@@ -147,15 +147,10 @@ void ReplacePersonLine() {
     AddPersonLine();
 }
 
-// Fetches the person of the people list's selected line by its number.
-// Returns the status of the fetch; LB_ERR when no line is selected.
-int32_t FetchSelectedPerson() {
+// The selected line's person, fetched by number; the line becomes sCurSel.
+int32_t FetchSelectedLinePerson() {
     S.sCurSel = static_cast<int32_t>(SendMessage(S.hWndLB, LB_GETCURSEL, 0, 0));
-    if (S.sCurSel == LB_ERR) return LB_ERR;
-    int32_t key =
-        static_cast<int32_t>(SendMessage(S.hWndLB, LB_GETITEMDATA, static_cast<WPARAM>(S.sCurSel), 0));
-    return XDbRecordGetByKey(S.hDb, db::kNameFile, db::kKeyNumber, &S.namefile, db::kNameFileSize, &key,
-                             sizeof key);
+    return FetchSelectedPerson();
 }
 
 // Gives the new person the next person number and stores it. The counter
@@ -290,7 +285,7 @@ BOOL OnInitDialog(HWND hDlg) {
 
     // Update: the person of the selected line, fetched by number, since
     // reports and exports read other people into the same buffer.
-    const int32_t status = FetchSelectedPerson();
+    const int32_t status = FetchSelectedLinePerson();
     if (status == LB_ERR) {
         MessageBox(hDlg, "You have not selected a Person to update! ", "Selection Error",
                    MB_OK | MB_ICONHAND);
@@ -388,7 +383,7 @@ void OnOk(HWND hDlg) {
 void OnCancel(HWND hDlg) {
     // The selected line shows what is stored now, changes saved by a button
     // included.
-    if (FetchSelectedPerson() == 0) {
+    if (FetchSelectedLinePerson() == 0) {
         XDbSetGetFirst(S.hDb, db::kNameFile, db::kAddress, &S.address, db::kAddressSize);
         ReplacePersonLine();
         // An add given up before anything was stored leaves the selected

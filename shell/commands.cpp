@@ -23,14 +23,9 @@
 
 namespace quv {
 
-int32_t FetchSelectedPerson(HWND hWnd) {
-    const int32_t line = static_cast<int32_t>(SendMessage(S.hWndLB, LB_GETCURSEL, 0, 0));
-    if (line == LB_ERR) return db::kStatusNoCurrent;
-    int32_t number =
-        static_cast<int32_t>(SendMessage(S.hWndLB, LB_GETITEMDATA, static_cast<WPARAM>(line), 0));
-    const int32_t status = XDbRecordGetByKey(S.hDb, db::kNameFile, db::kKeyNumber, &S.namefile,
-                                             db::kNameFileSize, &number, sizeof number);
-    if (status != 0) DbError(hWnd, status, "quvwnd", 850);
+int32_t ActOnSelectedPerson(HWND hWnd) {
+    const int32_t status = FetchSelectedPerson();
+    if (status != 0 && status != LB_ERR) DbError(hWnd, status, "quvwnd", 850);
     return status;
 }
 
@@ -83,7 +78,7 @@ void DeletePerson(HWND hWnd) {
     std::snprintf(text, sizeof text, "About to Delete %s - Are you SURE ?", line);
     // A wrong Yes loses the person: No is the default.
     if (MessageBox(hWnd, text, "Person Delete", MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
-    if (FetchSelectedPerson(hWnd) != 0) return;
+    if (ActOnSelectedPerson(hWnd) != 0) return;
 
     // The events, last first, each with its comment chunks.
     while (XDbSetGetLast(S.hDb, db::kNameFile, db::kDetail, &S.detail, db::kDetailSize) == 0) {
@@ -121,7 +116,7 @@ void DeleteEvent(HWND hWnd) {
     const int32_t eventLine = S.sCurSel;
     char line[128], text[192];
     LineText(S.hWndLB1, eventLine, line, sizeof line);
-    if (FetchSelectedPerson(hWnd) != 0) return;
+    if (ActOnSelectedPerson(hWnd) != 0) return;
     if (FindEventByLine(line, "quvwnd", 871, 895) != 0) return;
     std::snprintf(text, sizeof text, "About to Delete %s - Are you SURE ?", S.detail.szDesc);
     if (MessageBox(hWnd, text, "Event Delete", MB_YESNO | MB_DEFBUTTON2) != IDYES) return;

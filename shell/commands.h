@@ -10,12 +10,11 @@ namespace quv {
 // Runs menu command or button `id` of the main window.
 void DoCommand(HWND hWnd, int id);
 
-// Makes the person of the people list's selected line current in namefile,
-// fetched by number: reports and exports read other people into the same
-// buffer since the person was selected. A failed fetch is reported (unit
-// "quvwnd", line 850). Returns the status; kStatusNoCurrent with no line
-// selected.
-int32_t FetchSelectedPerson(HWND hWnd);
+// Makes the person of the people list's selected line current before the
+// main window acts on him (reports and exports read other people into the
+// same buffer since he was selected). A failed fetch is reported (unit
+// "quvwnd", line 850). Returns the status; LB_ERR with no line selected.
+int32_t ActOnSelectedPerson(HWND hWnd);
 
 // Runs display option 231 to 235: toggles it and its check mark.
 void DoOption(HWND hWnd, int id);

@@ -214,7 +214,7 @@ void OnEventSelected(HWND hWnd) {
     SendMessage(S.hWndLB1, LB_GETTEXT, static_cast<WPARAM>(S.sCurSel), reinterpret_cast<LPARAM>(text));
     // The events walked are those of the person whose list is shown, though
     // a report may have read others since.
-    if (FetchSelectedPerson(hWnd) != 0) return;
+    if (ActOnSelectedPerson(hWnd) != 0) return;
     if (FindEventByLine(text, "quvwnd", 624, 647) != 0) return;
     S.dEvent = S.detail.dAmount;
     SendMessage(hWnd, WM_COMMAND, IDC_AMOUNTS, 0);

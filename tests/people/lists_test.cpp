@@ -103,11 +103,15 @@ TEST_F(PeopleTest, SubsetsMatchAnyOrAllOnPeopleAndEventFlags) {
 }
 
 TEST_F(PeopleTest, LineFormatsFallBackToTheName) {
-    Seed(Trio());
+    // Dunn, read right after Cole, has no address at all: he must not be
+    // listed under Cole's company.
+    auto people = Trio();
+    people.push_back({1003, "Dunn", "Dee", "D", Flags(), 0, {}});
+    Seed(people);
     const std::vector<std::pair<int, std::vector<std::string>>> cases = {
-        {0, {"Able, Ann, A", "Baker, Bob, B", "Cole, Cy, C"}},
-        {1, {"Acme", "Baker, Bob, B", "Cole Co"}},             // Baker has no company
-        {2, {"02110, Able", "Baker, Bob, B", "Cole, Cy, C"}},  // only Able has a zip code
+        {0, {"Able, Ann, A", "Baker, Bob, B", "Cole, Cy, C", "Dunn, Dee, D"}},
+        {1, {"Acme", "Baker, Bob, B", "Cole Co", "Dunn, Dee, D"}},             // Baker has no company
+        {2, {"02110, Able", "Baker, Bob, B", "Cole, Cy, C", "Dunn, Dee, D"}},  // only Able has a zip code
     };
     std::vector<std::vector<std::string>> seen;
     RunOn({[&] {
@@ -125,6 +129,35 @@ TEST_F(PeopleTest, LineFormatsFallBackToTheName) {
     }});
     ASSERT_EQ(seen.size(), 2 * cases.size());
     for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], cases[i % cases.size()].second) << i;
+}
+
+TEST_F(PeopleTest, EventFlagUnionIsMadeOfYesAndNo) {
+    // Flags of imported events may hold other characters; the union of two
+    // events has "Y" or "N" at every position.
+    std::string odd = Flags({1});
+    odd[4] = ' ';
+    Seed({{1000,
+           "Able",
+           "Ann",
+           "A",
+           Flags(),
+           0,
+           {{"", ""}},
+           {{"910102", "10", "30", "AM", "Jan", Flags(), 0}, {"910315", "10", "30", "AM", "Mar", odd, 0}}}});
+    std::vector<std::string> lines;
+    int32_t read = 0;
+    RunOn({[&] {
+        quv::S.gPartial = 1;
+        quv::S.gEvent = 1;
+        quv::S.gAnd = 1;
+        std::snprintf(quv::S.gChecks, sizeof quv::S.gChecks, "%s", Pattern({1}, {5}).c_str());
+        quv::LOADLISTBOX(quv::S.hWndLB);
+        lines = Lines(quv::S.hWndLB);
+        read = quv::S.r;
+        quv::S.gPartial = quv::S.gEvent = quv::S.gAnd = 0;
+    }});
+    EXPECT_EQ(lines, (std::vector<std::string>{"Able, Ann, A"}));
+    EXPECT_EQ(read, 1);
 }
 
 struct EventListCase {
