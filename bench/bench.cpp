@@ -332,6 +332,8 @@ int main(int argc, char** argv) {
         std::printf("\n");
     }
     std::printf("\nadding %d people took %.2f s; %s\n", people, addTotal / 1e6,
-                allMet ? "every goal met" : "goals missed");
+                loadBefore > 0.5 ? "goals not judged on a busy machine"
+                : allMet         ? "every goal met"
+                                 : "goals missed");
     return 0;
 }
