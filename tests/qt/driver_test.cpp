@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
@@ -256,6 +257,58 @@ TEST_F(DriverTest, ScrollBarArrowsSendLineUpAndLineDown) {
         EXPECT_EQ(bar->value(), GetScrollPos(arrows, SB_CTL));
     }
 }
+
+// ---- Message boxes ----------------------------------------------------------
+
+struct BoxCase {
+    const char* name;
+    UINT type;
+    int key;  // pressed in the box; 0: click the button `button`
+    const char* button;
+    int result;
+    QMessageBox::Icon icon;
+};
+
+class MessageBoxTest : public DriverTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(MessageBoxTest, ButtonsKeysAndIconFollowTheType) {
+    const BoxCase c = GetParam();
+    std::string seen;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    std::string* seenOut = &seen;
+    QMessageBox::Icon* iconOut = &icon;
+    When([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+         [c, seenOut, iconOut] {
+             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+             *seenOut = box->windowTitle().toStdString() + ": " + box->text().toStdString();
+             *iconOut = box->icon();
+             if (c.key != 0) {
+                 QTest::keyClick(box, static_cast<Qt::Key>(c.key));
+                 return;
+             }
+             for (QAbstractButton* b : box->buttons())
+                 if (b->text() == QString(c.button)) b->click();
+         });
+    EXPECT_EQ(MessageBox(main, "Some text", "Caption", c.type), c.result);
+    EXPECT_EQ(seen, "Caption: Some text");
+    EXPECT_EQ(icon, c.icon);
+    EXPECT_TRUE(IsWindowEnabled(main));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, MessageBoxTest,
+    ::testing::Values(
+        BoxCase{"OkEscape", MB_OK | MB_ICONHAND, Qt::Key_Escape, "", IDOK, QMessageBox::Critical},
+        BoxCase{"OkCancelEscape", MB_OKCANCEL, Qt::Key_Escape, "", IDCANCEL, QMessageBox::NoIcon},
+        BoxCase{"YesNoEnterOnSecond", MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION, Qt::Key_Return, "", IDNO,
+                QMessageBox::Question},
+        BoxCase{"YesNoCancelYes", MB_YESNOCANCEL | MB_ICONEXCLAMATION, 0, "&Yes", IDYES,
+                QMessageBox::Warning},
+        BoxCase{"AbortRetryIgnoreEnter", MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, Qt::Key_Return, "", IDRETRY,
+                QMessageBox::NoIcon},
+        BoxCase{"RetryCancelRetry", MB_RETRYCANCEL | MB_ICONASTERISK, 0, "&Retry", IDRETRY,
+                QMessageBox::Information}),
+    [](const ::testing::TestParamInfo<BoxCase>& param_info) { return std::string(param_info.param.name); });
 
 // ---- Menus ------------------------------------------------------------------
 
