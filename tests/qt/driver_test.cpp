@@ -1,5 +1,7 @@
 // The Qt driver against a small window of the test's own: typing, lists,
 // dialog keys, the system menu and the menu bar, acted out on the widgets.
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
@@ -12,12 +14,15 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "qt_fixture.h"
+#include "win/help.h"
 #include "win/input.h"
 #include "win/qt/edit.h"
 #include "win/resource.h"
@@ -499,6 +504,35 @@ TEST_F(DriverTest, DialogFocusFollowsTabAndItsSystemMenuCloses) {
     EXPECT_EQ(focusAfterTab, 101);
     EXPECT_EQ(focusAfterBacktab, 100);
     EXPECT_EQ(result, 20);  // Close sends the dialog's cancel
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DriverTest, HelpFileShowsInTheHelpWindow) {
+    char dir[] = "/tmp/quvrix-help-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string file = std::string(dir) + "/quvgax.hlp";
+    FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("<html><body><h1>Contents</h1><p>People and events.</p></body></html>", f);
+    std::fclose(f);
+
+    EXPECT_TRUE(WinHelp(main, file.c_str(), HELP_INDEX, 0));
+    QTextBrowser* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* browser = qobject_cast<QTextBrowser*>(w); browser != nullptr && browser->isVisible())
+            shown = browser;
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("quvgax.hlp"));
+    EXPECT_TRUE(shown->toPlainText().contains(QStringLiteral("People and events.")));
+    // A file that cannot be read is a failure the program reports.
+    EXPECT_FALSE(WinHelp(main, (std::string(dir) + "/missing.hlp").c_str(), HELP_INDEX, 0));
+    shown->close();
+    std::remove(file.c_str());
+    rmdir(dir);
 }
 
 }  // namespace

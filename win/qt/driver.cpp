@@ -39,6 +39,7 @@
 #include "win/core/text.h"
 #include "win/input.h"
 #include "win/qt/edit.h"
+#include "win/qt/help.h"
 #include "win/qt/listmodel.h"
 #include "win/qt/qtdriver.h"
 #include "win/resource.h"
@@ -1189,10 +1190,12 @@ void Install() {
     g_driver = new QtDriver;
     qApp->installEventFilter(g_driver);
     SetDriver(g_driver);
+    InstallHelpViewer();
 }
 
 void Shutdown() {
     if (g_driver == nullptr) return;
+    RemoveHelpViewer();
     SetDriver(nullptr);
     qApp->removeEventFilter(g_driver);
     g_driver->DeleteAll();
