@@ -5,18 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
-build=build/release
+build=build/run
 prefix=${QUVRIX_PREFIX:-$PWD/build/install}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUVRIX_TESTS=OFF -DQUVRIX_BENCH=OFF \
   -DCMAKE_INSTALL_PREFIX="$prefix"
 cmake --build "$build"
 cmake --install "$build" >/dev/null
 
-if [ ! -x "$prefix/bin/quvrix" ]; then
-  echo "The database server and client library are built and installed in $prefix;"
-  echo "the program itself is not yet there."
-  exit 0
-fi
 home=${QUV_HOME:-$HOME/QUV}
 mkdir -p "$home"
 cd "$home"
