@@ -104,6 +104,14 @@ class Driver {
     // Dialog base units for a dialog font: face and point size, empty face
     // for the system font.
     virtual void DialogBaseUnits(const std::string& face, int points, int* cx, int* cy);
+
+    // The desktop's clipboard, for a driver that shares it with other
+    // programs. A driver that returns false from SharesClipboard leaves the
+    // clipboard to the core. Texts have "\r\n" line breaks, as the core's.
+    virtual bool SharesClipboard() { return false; }
+    virtual bool ClipboardHasText() { return false; }
+    virtual std::string ClipboardText() { return {}; }
+    virtual void SetClipboardText(const std::string& /*text*/) {}
 };
 
 // Installs the driver (not owned; null uninstalls). Without a driver loops

@@ -2,6 +2,7 @@
 // dialog keys, the system menu and the menu bar, acted out on the widgets.
 #include <unistd.h>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
@@ -533,6 +534,29 @@ TEST_F(DriverTest, HelpFileShowsInTheHelpWindow) {
     shown->close();
     std::remove(file.c_str());
     rmdir(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DriverTest, EditCommandsShareTheDesktopClipboard) {
+    HWND edit = CreateWindow("edit", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 10, 10, 200, 80, main,
+                             reinterpret_cast<HMENU>(static_cast<uintptr_t>(398)), nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    // Text another program copied arrives with the core's line breaks.
+    QGuiApplication::clipboard()->setText(QStringLiteral("from elsewhere\nsecond line"));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    SendMessage(edit, WM_PASTE, 0, 0);
+    char text[64] = {};
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "from elsewhere\r\nsecond line");
+    // What the program copies is there for other programs.
+    SendMessage(edit, EM_SETSEL, 0, MAKELONG(0, 4));
+    SendMessage(edit, WM_COPY, 0, 0);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("from"));
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Message boxes, the clipboard, display contexts and resources by name.
+#include <cstring>
 #include <map>
 
 #include "win/core/state.h"
@@ -46,6 +47,7 @@ BOOL EmptyClipboard() {
     if (s.clipBlock) GlobalFree(s.clipBlock);
     s.clipBlock = nullptr;
     s.clipHasText = false;
+    if (Drv().SharesClipboard()) Drv().SetClipboardText("");
     return TRUE;
 }
 
@@ -55,17 +57,41 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
     if (s.clipBlock && s.clipBlock != data) GlobalFree(s.clipBlock);
     s.clipBlock = data;
     s.clipHasText = true;
+    if (Drv().SharesClipboard()) {
+        // The block holds zero-terminated text; at most its size is read.
+        const auto* text = static_cast<const char*>(GlobalLock(data));
+        const size_t size = GlobalSize(data);
+        if (text != nullptr) Drv().SetClipboardText(std::string(text, strnlen(text, size)));
+        GlobalUnlock(data);
+    }
     return data;
 }
 
 HANDLE GetClipboardData(UINT format) {
     State& s = S();
-    if (!s.clipOpen || format != CF_TEXT || !s.clipHasText) return nullptr;
+    if (!s.clipOpen || format != CF_TEXT) return nullptr;
+    if (Drv().SharesClipboard()) {
+        // What another program put there: the core's block is made anew from it.
+        if (!Drv().ClipboardHasText()) return nullptr;
+        const std::string text = Drv().ClipboardText();
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, text.size() + 1);
+        if (block == nullptr) return nullptr;
+        auto* p = static_cast<char*>(GlobalLock(block));
+        std::memcpy(p, text.c_str(), text.size() + 1);
+        GlobalUnlock(block);
+        if (s.clipBlock) GlobalFree(s.clipBlock);
+        s.clipBlock = block;
+        s.clipHasText = true;
+        return block;
+    }
+    if (!s.clipHasText) return nullptr;
     return s.clipBlock;
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
-    return format == CF_TEXT && S().clipHasText;
+    if (format != CF_TEXT) return FALSE;
+    if (Drv().SharesClipboard()) return Drv().ClipboardHasText() ? TRUE : FALSE;
+    return S().clipHasText ? TRUE : FALSE;
 }
 
 HDC GetDC(HWND hwnd) {

@@ -5,6 +5,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
@@ -303,6 +305,29 @@ class QtDriver final : public QObject, public Driver {
 
     void Wake() override {
         if (auto* d = QAbstractEventDispatcher::instance()) d->wakeUp();
+    }
+
+    // The desktop's clipboard, so the Edit menu and the edits' own keys
+    // (and other programs) see the same text. The core speaks "\r\n".
+    bool SharesClipboard() override { return true; }
+    bool ClipboardHasText() override {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data != nullptr && data->hasText();
+    }
+    std::string ClipboardText() override {
+        QString text = QGuiApplication::clipboard()->text();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QChar('\n'), QStringLiteral("\r\n"));
+        return text.toStdString();
+    }
+    void SetClipboardText(const std::string& text) override {
+        QString desktop = QString::fromStdString(text);
+        desktop.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (desktop.isEmpty()) {
+            QGuiApplication::clipboard()->clear();
+        } else {
+            QGuiApplication::clipboard()->setText(desktop);
+        }
     }
 
     int MessageBox(HWND owner, const char* text, const char* caption, unsigned type) override {
