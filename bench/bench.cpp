@@ -9,9 +9,10 @@
 //   get by key        XDbRecordGetByKey "namefile" by "lNbr", random numbers
 //   last-name walk    XDbRecordGetFirst/Next on "szlName" over everyone
 //
-// The machine may be shared, so every figure is taken in slices, each next
-// to a slice of bare round trips, and the medians over the slices are shown:
-// a ratio then compares like with like even when the load changes.
+// The library figures are means over all their requests, slow ones
+// included. The bare round trip is measured in slices beside them; the ratio
+// is to the median of all bare slices of the run, and the bare slices beside
+// each figure are shown too, so a change of load during the run is seen.
 //
 // Usage: quvrix_bench [--people N]   (default 100000)
 // The server is $ZUMHOST, else the one built with this program.
@@ -111,15 +112,18 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Slices of one figure: the library's time per request and the bare round
-// trip beside it.
+// One library figure: its requests and their time, and the bare round
+// trips measured beside them.
 struct Figure {
-    std::vector<double> lib, bare, ratio;
-    void Add(double l, double b) {
-        lib.push_back(l);
+    double micros = 0;
+    long requests = 0;
+    std::vector<double> bare;
+    void Add(double spent, long n, double b) {
+        micros += spent;
+        requests += n;
         bare.push_back(b);
-        ratio.push_back(l / b);
     }
+    double Mean() const { return requests > 0 ? micros / requests : 0; }
 };
 
 const char* const kLastNames[] = {"Smith",   "Johnson", "Williams", "Brown",  "Jones",  "Garcia", "Miller",
@@ -187,8 +191,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quvrix_bench: the echo round trip failed\n");
         return 1;
     }
+    std::vector<double> allBare;
     auto bareSlice = [&] {
         double b = echo.Slice(kBareSlice);
+        allBare.push_back(b);
         if (b <= 0) {
             std::fprintf(stderr, "quvrix_bench: the echo round trip failed\n");
             std::exit(1);
@@ -203,6 +209,8 @@ int main(int argc, char** argv) {
     // time of an add goes.
     std::mt19937 rng(12345);
     Figure add, addPerson, part[3];
+    std::vector<double> single;  // every add request on its own, in microseconds
+    single.reserve(3 * static_cast<size_t>(people));
     double addTotal = 0;
     const int personsPerSlice = std::max(1, kSlice / 3);
     for (int first = 0; first < people; first += personsPerSlice) {
@@ -222,6 +230,9 @@ int main(int argc, char** argv) {
             if (int32_t r = DbSetAdd(h, db::kNameFile, db::kAddress); r != 0)
                 return Fail("connect address", r);
             auto td = Clock::now();
+            single.push_back(Micros(tb - ta));
+            single.push_back(Micros(tc - tb));
+            single.push_back(Micros(td - tc));
             spent[0] += tb - ta;
             spent[1] += tc - tb;
             spent[2] += td - tc;
@@ -229,9 +240,9 @@ int main(int argc, char** argv) {
         const int n = last - first;
         const double all = Micros(spent[0] + spent[1] + spent[2]);
         addTotal += all;
-        add.Add(all / (3.0 * n), b);
-        addPerson.Add(all / n, b);
-        for (int k = 0; k < 3; ++k) part[k].Add(Micros(spent[k]) / n, b);
+        add.Add(all, 3L * n, b);
+        addPerson.Add(all, n, b);
+        for (int k = 0; k < 3; ++k) part[k].Add(Micros(spent[k]), n, b);
     }
 
     Figure byKey;
@@ -250,7 +261,7 @@ int main(int argc, char** argv) {
             }
             if (p.lNbr != key) return Fail("get by key (wrong person)", 0);
         }
-        byKey.Add(Micros(Clock::now() - t0) / n, b);
+        byKey.Add(Micros(Clock::now() - t0), n, b);
         done += n;
     }
 
@@ -267,7 +278,7 @@ int main(int argc, char** argv) {
                                 : XDbRecordGetNext(h, db::kNameFile, db::kKeyLastName, &p, db::kNameFileSize);
             if (r == 0) ++walked;
         }
-        if (n == kSlice || walk.lib.empty()) walk.Add(Micros(Clock::now() - t0) / n, b);
+        walk.Add(Micros(Clock::now() - t0), n, b);
     }
     if (r != db::kStatusEndOfKey || walked != people) return Fail("last-name walk", r);
 
@@ -281,7 +292,7 @@ int main(int argc, char** argv) {
             int16_t clients = 0;
             if (int32_t rc = DbGetNbrClients(h, &clients); rc != 0) return Fail("DbGetNbrClients", rc);
         }
-        null.Add(Micros(Clock::now() - t0) / kSlice, b);
+        null.Add(Micros(Clock::now() - t0), kSlice, b);
     }
 
     DbClose(h);
@@ -316,20 +327,37 @@ int main(int argc, char** argv) {
     }
     std::printf("bare: a %zu-byte request and a %zu-byte reply to an echo process, same transport and poll\n",
                 kRequestBytes, kReplyBytes);
-    std::printf("medians over slices of %d requests, each beside %d bare round trips\n\n", kSlice,
+    const double bare = Median(allBare);
+    std::printf("bare round trip: %.2f us (median of %zu slices of %d)\n\n", bare, allBare.size(),
                 kBareSlice);
-    std::printf("%-40s %11s %11s %8s %8s\n", "", "us/request", "bare us", "x bare", "goal");
+    std::printf("%-40s %11s %8s %8s %14s\n", "", "us/request", "x bare", "goal", "bare beside us");
     bool allMet = true;
     for (const Row& row : rows) {
-        const double ratio = Median(row.figure->ratio);
-        std::printf("%-40s %11.2f %11.2f %8.2f", row.what, Median(row.figure->lib), Median(row.figure->bare),
-                    ratio);
+        const double ratio = row.figure->Mean() / bare;
+        std::printf("%-40s %11.2f %8.2f", row.what, row.figure->Mean(), ratio);
         if (row.goal > 0) {
             const bool met = ratio <= row.goal;
             allMet = allMet && met;
-            std::printf("  <= %.1f %s", row.goal, met ? "met" : "MISSED");
+            std::printf("  <=%.1f %-6s", row.goal, met ? "met" : "MISSED");
+        } else {
+            std::printf("  %-11s", "");
         }
-        std::printf("\n");
+        std::printf(" %8.2f\n", Median(row.figure->bare));
+    }
+    // Slow single requests (a log checkpoint, a sync) weigh on the import
+    // more than the typical one; show both.
+    double slow = 0, all = 0;
+    for (double t : single) {
+        all += t;
+        if (t > 50) slow += t;
+    }
+    std::sort(single.begin(), single.end());
+    if (!single.empty()) {
+        const size_t n = single.size();
+        std::printf("\nsingle add requests: median %.2f us, 99th percentile %.2f us, slowest %.0f us;\n",
+                    single[n / 2], single[n * 99 / 100], single[n - 1]);
+        std::printf("%.0f%% of the add time is spent in the requests slower than 50 us\n",
+                    all > 0 ? 100 * slow / all : 0.0);
     }
     std::printf("\nadding %d people took %.2f s; %s\n", people, addTotal / 1e6,
                 loadBefore > 0.5 ? "goals not judged on a busy machine"
