@@ -94,8 +94,9 @@ class EchoPeer {
     pid_t child_ = -1;
 };
 
-// The one-minute load average; other work on the processors shows in every
-// figure.
+// Other work on the processors shows in every figure. OtherRunnable samples
+// how many other tasks are runnable (this one not counted), on average over
+// half a second; the load average lags by a minute, so it only describes.
 double LoadAverage() {
     double load = -1;
     if (FILE* f = std::fopen("/proc/loadavg", "r")) {
@@ -103,6 +104,23 @@ double LoadAverage() {
         std::fclose(f);
     }
     return load;
+}
+
+double OtherRunnable() {
+    int sum = 0, samples = 0;
+    for (int i = 0; i < 50; ++i) {
+        if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+            double a, b, c;
+            int running = 0, total = 0;
+            if (std::fscanf(f, "%lf %lf %lf %d/%d", &a, &b, &c, &running, &total) == 5) {
+                sum += running - 1;
+                ++samples;
+            }
+            std::fclose(f);
+        }
+        usleep(10000);
+    }
+    return samples > 0 ? static_cast<double>(sum) / samples : 0;
 }
 
 double Median(std::vector<double> v) {
@@ -172,6 +190,7 @@ int main(int argc, char** argv) {
     }
     if (people < 1) people = 1;
     const double loadBefore = LoadAverage();
+    const double busyBefore = OtherRunnable();
     if (std::getenv("ZUMHOST") == nullptr) setenv("ZUMHOST", ZUMHOST_PATH, 1);
 
     // A private runtime directory and database, removed at the end.
@@ -321,8 +340,12 @@ int main(int argc, char** argv) {
     };
     std::printf("QUVRIX database round trip: %d people, busy poll %d us, %ld processors\n", people,
                 db::WireSpinMicros(), sysconf(_SC_NPROCESSORS_ONLN));
-    std::printf("load average before the run: %.2f, after: %.2f\n", loadBefore, LoadAverage());
-    if (loadBefore > 0.5) {
+    const double busyAfter = OtherRunnable();
+    const bool busy = busyBefore > 0.3 || busyAfter > 0.3;
+    std::printf(
+        "other runnable tasks before the run: %.2f, after: %.2f; load average before %.2f, after %.2f\n",
+        busyBefore, busyAfter, loadBefore, LoadAverage());
+    if (busy) {
         std::printf("other work was running: the bare round trip and the ratios are not representative\n");
     }
     std::printf("bare: a %zu-byte request and a %zu-byte reply to an echo process, same transport and poll\n",
@@ -360,8 +383,8 @@ int main(int argc, char** argv) {
                     all > 0 ? 100 * slow / all : 0.0);
     }
     std::printf("\nadding %d people took %.2f s; %s\n", people, addTotal / 1e6,
-                loadBefore > 0.5 ? "goals not judged on a busy machine"
-                : allMet         ? "every goal met"
-                                 : "goals missed");
+                busy     ? "goals not judged on a busy machine"
+                : allMet ? "every goal met"
+                         : "goals missed");
     return 0;
 }
