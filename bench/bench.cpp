@@ -33,66 +33,22 @@
 
 #include "db/records.h"
 #include "db/wire.h"
+#include "echo_peer.h"
 #include "zumlink/zumlink.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double Micros(Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count();
-}
-
-// Message sizes of a get-by-key: a 160-byte record and a 4-byte key value.
-constexpr size_t kRequestBytes = sizeof(db::WireRequestHeader) + db::kBlockSize + 160 + 4;
-constexpr size_t kReplyBytes = sizeof(db::WireReplyHeader) + 160 + 4;
+using bench::Clock;
+using bench::EchoPeer;
+using bench::kReplyBytes;
+using bench::kRequestBytes;
+using bench::Median;
+using bench::Micros;
 
 // Requests per slice, and bare round trips in the slice beside each.
 constexpr int kSlice = 2000;
 constexpr int kBareSlice = 2000;
-
-// An echo process answering every message with a reply-sized one, receiving
-// the way zumhost does.
-class EchoPeer {
-  public:
-    EchoPeer() {
-        int sv[2];
-        if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv) != 0) return;
-        child_ = fork();
-        if (child_ == 0) {
-            close(sv[0]);
-            std::vector<char> in(db::kWireMaxRequest), out(kReplyBytes, 'r');
-            const int spin = db::WireSpinMicros();
-            while (db::WireRecv(sv[1], in.data(), in.size(), spin) > 0) {
-                if (db::WireSend(sv[1], out.data(), out.size(), nullptr, 0) != 0) break;
-            }
-            _exit(0);
-        }
-        close(sv[1]);
-        fd_ = sv[0];
-    }
-    ~EchoPeer() {
-        if (fd_ >= 0) close(fd_);
-        if (child_ > 0) waitpid(child_, nullptr, 0);
-    }
-    bool ok() const { return fd_ >= 0 && child_ > 0; }
-    // Microseconds per round trip over `rounds` round trips; -1 on failure.
-    double Slice(int rounds) {
-        std::vector<char> req(kRequestBytes, 'q'), rep(db::kWireMaxReply);
-        const int spin = db::WireSpinMicros();
-        auto t0 = Clock::now();
-        for (int i = 0; i < rounds; ++i) {
-            db::WireSend(fd_, req.data(), req.size(), nullptr, 0);
-            if (db::WireRecv(fd_, rep.data(), rep.size(), spin) != static_cast<long>(kReplyBytes)) return -1;
-        }
-        return Micros(Clock::now() - t0) / rounds;
-    }
-
-  private:
-    int fd_ = -1;
-    pid_t child_ = -1;
-};
 
 // Other work on the processors shows in every figure. OtherRunnable samples
 // how many other tasks are runnable (this one not counted), on average over
@@ -121,13 +77,6 @@ double OtherRunnable() {
         usleep(10000);
     }
     return samples > 0 ? static_cast<double>(sum) / samples : 0;
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // One library figure: its requests and their time, and the bare round
