@@ -98,6 +98,10 @@ class Host {
     int Clients() const { return clients_; }
     // Checkpoints, truncates the log and closes the database (at exit).
     void CloseDatabase();
+    // Whether commits wait in the log to be copied into the data file; the
+    // server copies them when no request has come for a while.
+    bool CheckpointPending() const { return store_.IsOpen() && store_.LogPending(); }
+    void CheckpointIdle() { store_.CheckpointIdle(); }
 
   private:
     friend class Session;

@@ -29,6 +29,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kExitRetryMs = 10;
+// Commits wait in the log until no request has come for this long; then
+// the loop copies them into the data file, off every request's path.
+constexpr int kIdleCheckpointMs = 10;
 
 class Server {
   public:
@@ -263,7 +266,10 @@ int Server::Run() {
                 timeout = static_cast<int>(left.count()) + 1;
             }
         }
+        const bool pending = host_.CheckpointPending();
+        if (pending && (timeout < 0 || timeout > kIdleCheckpointMs)) timeout = kIdleCheckpointMs;
         int n = epoll_wait(ep_, evs, 64, timeout);
+        if (n == 0 && pending) host_.CheckpointIdle();
         if (n < 0) {
             if (errno == EINTR) continue;
             std::fprintf(stderr, "zumhost: epoll: %s\n", std::strerror(errno));

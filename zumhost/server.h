@@ -9,6 +9,9 @@
 // so requests of one connection run in order and others are not starved.
 // After answering, the loop polls without blocking for db::WireSpinMicros()
 // before it blocks, since a blocking wake-up costs more than a round trip.
+// When commits wait in the log, it blocks for a few milliseconds at most; a
+// wait that ends with nothing to do copies the log into the data file, so
+// the copying and syncing happen while no client waits for a reply.
 //
 // Exit: when the last connection is gone (or none came within the start
 // timeout), the server takes the lock file without waiting. If that fails, a

@@ -180,6 +180,12 @@ int Store::Open(const std::string& path, bool* created) {
     if (rc == SQLITE_OK) rc = Exec("PRAGMA locking_mode=EXCLUSIVE");
     if (rc == SQLITE_OK) rc = Exec("PRAGMA journal_mode=WAL");
     if (rc == SQLITE_OK) rc = Exec("PRAGMA synchronous=NORMAL");
+    // The commit hook takes the place of SQLite's automatic checkpoint (the
+    // two share one slot); it only notes how long the log has grown.
+    if (rc == SQLITE_OK) {
+        sqlite3_wal_autocheckpoint(db_, 0);
+        sqlite3_wal_hook(db_, &Store::OnCommit, this);
+    }
     // Walks in key order visit records all over the file; reading them
     // through a mapping and a larger cache keeps a step off the system call
     // path. Neither changes what reaches the disk.
@@ -210,6 +216,9 @@ int Store::Open(const std::string& path, bool* created) {
         if (db_ != nullptr) sqlite3_close(db_);
         db_ = nullptr;
     }
+    // A log a crashed server left behind is copied at the first idle moment.
+    logFrames_ = 0;
+    logPending_ = rc == SQLITE_OK;
     return rc;
 }
 
@@ -246,9 +255,32 @@ int Store::LoadCounters() {
 }
 
 int Store::Checkpoint() {
+    return CheckpointMode(SQLITE_CHECKPOINT_TRUNCATE);
+}
+
+int Store::CheckpointIdle() {
+    return CheckpointMode(SQLITE_CHECKPOINT_PASSIVE);
+}
+
+int Store::CheckpointMode(int mode) {
     if (db_ == nullptr) return SQLITE_MISUSE;
-    EndWalks();
-    return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    EndWalks();  // a statement left open would keep the checkpoint out
+    int log = 0, copied = 0;
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, mode, &log, &copied);
+    // This connection is the file's only reader, so a checkpoint that
+    // succeeds copies every frame.
+    if (rc == SQLITE_OK && copied >= log) {
+        logFrames_ = 0;
+        logPending_ = false;
+    }
+    return rc;
+}
+
+int Store::OnCommit(void* self, sqlite3*, const char*, int frames) {
+    auto* store = static_cast<Store*>(self);
+    store->logFrames_ = frames;
+    store->logPending_ = frames > 0;
+    return SQLITE_OK;
 }
 
 sqlite3_stmt* Store::Stmt(StmtId id) {
@@ -273,8 +305,15 @@ int Store::Begin() {
 
 int Store::Commit() {
     ++generation_;
-    PREPARE(s, kCommit);
-    return Run(s.get());
+    int rc;
+    {
+        PREPARE(s, kCommit);
+        rc = Run(s.get());
+    }
+    // The commit stands whatever the checkpoint does; one that fails is
+    // tried again after the next commit or when the server is idle.
+    if (rc == SQLITE_OK && logFrames_ >= kMaxLogFrames) CheckpointIdle();
+    return rc;
 }
 
 void Store::Rollback() {

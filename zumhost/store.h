@@ -58,6 +58,21 @@ class Store {
     // Copies the log into the file, truncates the log and syncs the file.
     int Checkpoint();
 
+    // SQLite's own checkpoint every thousand or so log pages is off: it would
+    // copy pages and sync both files inside a write request. The server
+    // calls CheckpointIdle when no request is waiting instead, and a commit
+    // checkpoints at once only when the log has grown past kMaxLogFrames,
+    // which bounds what reads look through. A commit is in the log before
+    // its reply either way, so a crash of the server loses no acknowledged
+    // write.
+    static constexpr int kMaxLogFrames = 16384;
+    // Whether the log holds commits not yet copied into the file.
+    bool LogPending() const { return logPending_; }
+    // Copies the log into the file and syncs both, leaving the log file in
+    // place: the next write starts the log again from its beginning and
+    // reuses the file's pages.
+    int CheckpointIdle();
+
     // One write transaction around each write request.
     int Begin();
     int Commit();
@@ -184,6 +199,8 @@ class Store {
     int Exec(const char* sql);
     int LoadCounters();
     void EndWalks();
+    int CheckpointMode(int mode);
+    static int OnCommit(void* self, sqlite3* db, const char* name, int frames);
 
     struct Walk {
         bool used = false;
@@ -196,6 +213,8 @@ class Store {
 
     sqlite3* db_ = nullptr;
     uint64_t generation_ = 1;
+    int logFrames_ = 0;  // frames in the log after the last commit
+    bool logPending_ = false;
     int64_t nextId_ = 1;
     int64_t nextSeq_ = 1;
     sqlite3_stmt* stmts_[kStmtCount] = {};

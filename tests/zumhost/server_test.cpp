@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -171,6 +173,71 @@ TEST_F(ServerProcess, AcknowledgedWriteSurvivesKill9) {
     b->Hangup();
     EXPECT_EQ(Wait(), 0);
     EXPECT_EQ(data.Files(), (std::set<std::string>{"quvr0000.dat", "quvrix.dbd"}));
+}
+
+// The log is copied into the data file while no request comes, not on the
+// way of a write: after an idle moment the data file alone holds every
+// acknowledged write. The log file keeps its size for reuse, and the writes
+// after the copy are as durable as before.
+TEST_F(ServerProcess, IdleServerCopiesTheLogIntoTheDataFile) {
+    auto a = StartAndOpen();
+    // Far fewer log pages than SQLite's own checkpoint would wait for; the
+    // last name of the last one marks its bytes in the data file.
+    constexpr int kPeople = 40;
+    const std::string marker = "Lastcopied";
+    for (int i = 1; i <= kPeople; ++i) {
+        auto p = Person(i, i == kPeople ? marker.c_str() : "Burst");
+        ASSERT_EQ(a->client.Add(db::kNameFile, p), 0);
+    }
+    const std::string file = data.Dir() + "quvr0000.dat";
+    const std::string wal = file + "-wal";
+    struct stat st {};
+    ASSERT_EQ(stat(wal.c_str(), &st), 0);
+    ASSERT_GT(st.st_size, 0) << "the writes went to the log";
+    auto inDataFile = [&] {
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return bytes.find(marker) != std::string::npos;
+    };
+    // Waits without sending anything, as a request would keep the server
+    // busy; a copy that never comes ends the wait after 20 s.
+    bool copied = false;
+    for (int tries = 0; tries < 10000 && !copied; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        copied = inDataFile();
+    }
+    ASSERT_TRUE(copied) << "the idle server left the last write in the log only";
+    // The server answers one thing at a time: this reply comes after the copy
+    // that has begun is done.
+    uint16_t count = 0;
+    ASSERT_EQ(a->client.St(db::kReqGetNbrClients, "", "", &count, sizeof count), 0);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+    a.reset();
+    ASSERT_EQ(unlink(wal.c_str()), 0);
+
+    auto b = StartAndOpen();
+    db::NameFile r{};
+    for (int32_t nbr = 1; nbr <= kPeople; ++nbr) {
+        ASSERT_EQ(b->client.ByKey(db::kNameFile, db::kKeyNumber, r, &nbr, 4), 0) << "person " << nbr;
+        EXPECT_STREQ(r.szlName, nbr == kPeople ? marker.c_str() : "Burst");
+    }
+    // A write after the copy starts the log over; a kill -9 keeps it too.
+    auto last = Person(kPeople + 1, "After");
+    ASSERT_EQ(b->client.Add(db::kNameFile, last), 0);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+    b.reset();
+
+    auto c = StartAndOpen();
+    int32_t nbr = kPeople + 1;
+    ASSERT_EQ(c->client.ByKey(db::kNameFile, db::kKeyNumber, r, &nbr, 4), 0);
+    EXPECT_STREQ(r.szlName, "After");
+    nbr = kPeople;
+    ASSERT_EQ(c->client.ByKey(db::kNameFile, db::kKeyNumber, r, &nbr, 4), 0);
+    EXPECT_STREQ(r.szlName, marker.c_str());
 }
 
 TEST_F(ServerProcess, TerminationClosesTheDatabaseInOrder) {
