@@ -178,6 +178,10 @@ int Store::Open(const std::string& path, bool* created) {
     // transaction takes the file lock at once and keeps it, so a second
     // server on the same file fails here instead of later.
     if (rc == SQLITE_OK) rc = Exec("PRAGMA locking_mode=EXCLUSIVE");
+    // Records are a few hundred bytes and every commit writes its changed
+    // pages whole into the log: small pages keep a commit small. Only a new
+    // file takes the size; an existing one keeps its own.
+    if (rc == SQLITE_OK) rc = Exec("PRAGMA page_size=1024");
     if (rc == SQLITE_OK) rc = Exec("PRAGMA journal_mode=WAL");
     if (rc == SQLITE_OK) rc = Exec("PRAGMA synchronous=NORMAL");
     // The commit hook takes the place of SQLite's automatic checkpoint (the
