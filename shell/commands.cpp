@@ -209,6 +209,31 @@ bool DatesSet(HWND hWnd) {
     return false;
 }
 
+// The label, summary and statistics commands: each sets its report code and
+// runs its report routine; gReport keeps the code afterwards.
+void RunReport(HWND hWnd, int id) {
+    static constexpr struct {
+        int id;
+        int32_t code;
+        int (*proc)(HWND);
+        bool needsDates;
+    } kReports[] = {
+        {IDM_LABELS1X, 11, Report04Proc, false},    {IDM_LABELS1, 11, Report04Proc, false},
+        {IDM_LABELS2, 12, Report04Proc, false},     {IDM_LABELS3, 13, Report04Proc, false},
+        {IDM_SUMACTIVITY, 21, Report03Proc, false}, {IDM_SUMLAST, 22, Report03Proc, false},
+        {IDM_SUMRANGE, 23, Report03Proc, true},     {IDM_SUMPEOPLE, 31, Report03Proc, false},
+        {IDM_STATS, 32, Report05Proc, false},
+    };
+    for (const auto& report : kReports) {
+        if (report.id != id) continue;
+        if (report.needsDates && !DatesSet(hWnd)) return;
+        S.gReport = report.code;
+        report.proc(hWnd);
+        return;
+    }
+    // Other ids are no commands of the main window.
+}
+
 void Dial(HWND hWnd, int32_t& flag, bool createEvent) {
     flag = 1;
     AutoDial();
@@ -300,11 +325,6 @@ void DoCommand(HWND hWnd, int id) {
         case IDM_RPTRANGE:
             if (DatesSet(hWnd)) ReportSeries(hWnd, 3);
             break;
-        case IDM_LABELS1X:
-        case IDM_LABELS1:
-            S.gReport = 11;
-            Report04Proc(hWnd);
-            break;
         case IDM_RPTPERSON:
             S.gReport = 0;
             S.sCurSel = static_cast<int32_t>(SendMessage(S.hWndLB, LB_GETCURSEL, 0, 0));
@@ -317,14 +337,6 @@ void DoCommand(HWND hWnd, int id) {
             break;
         case IDM_RPTSUBSET:
             ReportSeries(hWnd, 1);
-            break;
-        case IDM_LABELS2:
-            S.gReport = 12;
-            Report04Proc(hWnd);
-            break;
-        case IDM_LABELS3:
-            S.gReport = 13;
-            Report04Proc(hWnd);
             break;
         case IDM_RPTLAST:
             ReportSeries(hWnd, 2);
@@ -365,29 +377,8 @@ void DoCommand(HWND hWnd, int id) {
         case IDM_HELP:
             OpenHelp(hWnd);
             break;
-        case IDM_SUMACTIVITY:
-            S.gReport = 21;
-            Report03Proc(hWnd);
-            break;
-        case IDM_SUMLAST:
-            S.gReport = 22;
-            Report03Proc(hWnd);
-            break;
-        case IDM_SUMRANGE:
-            if (DatesSet(hWnd)) {
-                S.gReport = 23;
-                Report03Proc(hWnd);
-            }
-            break;
-        case IDM_SUMPEOPLE:
-            S.gReport = 31;
-            Report03Proc(hWnd);
-            break;
-        case IDM_STATS:
-            S.gReport = 32;
-            Report05Proc(hWnd);
-            break;
         default:
+            RunReport(hWnd, id);
             break;
     }
 }

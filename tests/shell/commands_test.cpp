@@ -182,6 +182,37 @@ TEST_F(CommandsTest, SelectingAnEventMakesItCurrentAfterAReportSeries) {
     EXPECT_TRUE(win::headless::MessageBoxes().size() == 1) << Boxes().back();
 }
 
+TEST_F(CommandsTest, ReportCommandsSetTheirCodes) {
+    const std::vector<std::pair<int, int32_t>> cases = {
+        {quv::IDM_LABELS1, 11}, {quv::IDM_LABELS2, 12},   {quv::IDM_LABELS3, 13}, {quv::IDM_SUMACTIVITY, 21},
+        {quv::IDM_SUMLAST, 22}, {quv::IDM_SUMPEOPLE, 31}, {quv::IDM_STATS, 32},
+    };
+    std::vector<int32_t> codes;
+    int32_t afterRangeWithoutDates = -1, afterRange = -1, afterAbout = -1;
+    RunTutorial({[&] {
+        for (const auto& c : cases) {
+            Command(c.first);
+            codes.push_back(quv::S.gReport);
+        }
+        // The summary for the date range needs date limits.
+        Command(quv::IDM_SUMRANGE);
+        afterRangeWithoutDates = quv::S.gReport;
+        quv::S.gDate = 1;
+        Command(quv::IDM_SUMRANGE);
+        afterRange = quv::S.gReport;
+        // The code stays until another report command changes it.
+        Command(quv::IDM_ABOUT);
+        afterAbout = quv::S.gReport;
+        quv::S.gDate = 0;
+    }});
+    ASSERT_EQ(codes.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(codes[i], cases[i].second) << cases[i].first;
+    EXPECT_EQ(afterRangeWithoutDates, 32);
+    EXPECT_EQ(afterRange, 23);
+    EXPECT_EQ(afterAbout, 23);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Selection Error: Dates have not been set"}));
+}
+
 TEST_F(CommandsTest, NothingSelectedIsReported) {
     RunTutorial({[&] {
         Command(quv::IDM_DELPERSON);
