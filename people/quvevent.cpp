@@ -53,7 +53,6 @@ struct EventDialog {
     int stored = 0;         // add: 1 once the record is added, 2 once connected
 };
 EventDialog E;
-char szEventBuff[3072];  // the comments of the copied event
 
 // The category box of category i (0 to 19).
 int CheckId(int i) {
@@ -390,35 +389,28 @@ void OnOk(HWND hDlg) {
     EndDialog(hDlg, 1);
 }
 
+// The fields an event copy carries: date, time, description, categories
+// and amount.
+void CopyEventFields(db::Detail& to, const db::Detail& from) {
+    std::memcpy(to.szMonth, from.szMonth, sizeof to.szMonth);
+    std::memcpy(to.szDay, from.szDay, sizeof to.szDay);
+    std::memcpy(to.szYear, from.szYear, sizeof to.szYear);
+    std::memcpy(to.szHour, from.szHour, sizeof to.szHour);
+    std::memcpy(to.szMinute, from.szMinute, sizeof to.szMinute);
+    std::memcpy(to.szMeridiem, from.szMeridiem, sizeof to.szMeridiem);
+    std::memcpy(to.szDesc, from.szDesc, sizeof to.szDesc);
+    std::memcpy(to.szChecks, from.szChecks, sizeof to.szChecks);
+    to.dAmount = from.dAmount;
+}
+
 void CopyEvent() {
-    db::Detail& e = S.event;
-    const db::Detail& d = S.detail;
-    std::memcpy(e.szMonth, d.szMonth, sizeof e.szMonth);
-    std::memcpy(e.szDay, d.szDay, sizeof e.szDay);
-    std::memcpy(e.szYear, d.szYear, sizeof e.szYear);
-    std::memcpy(e.szHour, d.szHour, sizeof e.szHour);
-    std::memcpy(e.szMinute, d.szMinute, sizeof e.szMinute);
-    std::memcpy(e.szMeridiem, d.szMeridiem, sizeof e.szMeridiem);
-    std::memcpy(e.szDesc, d.szDesc, sizeof e.szDesc);
-    std::memcpy(e.szChecks, d.szChecks, sizeof e.szChecks);
-    e.dAmount = d.dAmount;
-    std::memset(szEventBuff, 0, sizeof szEventBuff);
-    std::memcpy(szEventBuff, S.szBigBuff, sizeof S.szBigBuff);
+    CopyEventFields(S.event, S.detail);
+    std::memcpy(S.szEventBuff, S.szBigBuff, sizeof S.szEventBuff);
 }
 
 void PasteEvent(HWND hDlg) {
-    db::Detail& d = S.detail;
-    const db::Detail& e = S.event;
-    std::memcpy(d.szMonth, e.szMonth, sizeof d.szMonth);
-    std::memcpy(d.szDay, e.szDay, sizeof d.szDay);
-    std::memcpy(d.szYear, e.szYear, sizeof d.szYear);
-    std::memcpy(d.szHour, e.szHour, sizeof d.szHour);
-    std::memcpy(d.szMinute, e.szMinute, sizeof d.szMinute);
-    std::memcpy(d.szMeridiem, e.szMeridiem, sizeof d.szMeridiem);
-    std::memcpy(d.szDesc, e.szDesc, sizeof d.szDesc);
-    std::memcpy(d.szChecks, e.szChecks, sizeof d.szChecks);
-    d.dAmount = e.dAmount;
-    std::memcpy(S.szBigBuff, szEventBuff, sizeof S.szBigBuff);
+    CopyEventFields(S.detail, S.event);
+    std::memcpy(S.szBigBuff, S.szEventBuff, sizeof S.szBigBuff);
     S.szBigBuff[sizeof S.szBigBuff - 1] = '\0';
     ShowEvent(hDlg);
     SetDlgItemText(hDlg, IDC_EVCOMMENTS, S.szBigBuff);

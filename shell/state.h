@@ -47,6 +47,7 @@ struct SharedState {
     char message[db::kMessageBufferSize] = {};  // a db::Message image plus one byte
     db::Setup setup{};
     db::Detail event{};           // an event copied with "C&opy Event"
+    char szEventBuff[2048] = {};  // the comments of the copied event
     db::Address szHoldAddress{};  // an address copied with "C&opy Address"
 
     // Totals and counts. Counts and indexes are 32-bit so lists of more than
